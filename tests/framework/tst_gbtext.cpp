@@ -1,0 +1,68 @@
+#include "gbtext.h"
+
+#include <QTest>
+
+class TestGbText : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void byteLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("ascii") << QStringLiteral("G001") << 4;
+        QTest::newRow("chinese") << QStringLiteral("未审核") << 6;
+        QTest::newRow("mixed") << QStringLiteral("a中b") << 4;
+        QTest::newRow("ten characters fill twenty bytes") << QStringLiteral("一二三四五六七八九十") << 20;
+    }
+    void byteLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QCOMPARE(GbText::byteLength(text), bytes);
+    }
+
+    void truncated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << QStringLiteral("abc") << 3 << QStringLiteral("abc");
+        QTest::newRow("never splits a character") << QStringLiteral("a中文") << 4 << QStringLiteral("a中");
+        QTest::newRow("eleventh character does not fit 20 bytes")
+            << QStringLiteral("一二三四五六七八九十百") << 20 << QStringLiteral("一二三四五六七八九十");
+        QTest::newRow("surrogate pair kept whole") << QStringLiteral("a😀b") << 2 << QStringLiteral("a");
+        QTest::newRow("zero width") << QStringLiteral("abc") << 0 << QString();
+        QTest::newRow("negative width") << QStringLiteral("abc") << -5 << QString();
+    }
+    void truncated()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxBytes);
+        QFETCH(QString, expected);
+        QCOMPARE(GbText::truncated(text, maxBytes), expected);
+        QVERIFY(GbText::byteLength(GbText::truncated(text, maxBytes)) <= qMax(0, maxBytes));
+    }
+
+    void encodability()
+    {
+        QVERIFY(GbText::isEncodable(QStringLiteral("单位收支 ABC 123")));
+        QVERIFY(!GbText::isEncodable(QStringLiteral("price €5")));
+        QCOMPARE(GbText::firstUnencodable(QStringLiteral("ab€c😀")), QStringLiteral("€"));
+        QCOMPARE(GbText::firstUnencodable(QStringLiteral("abc")), QString());
+    }
+
+    void roundTripKeepsBytes()
+    {
+        const QString text = QStringLiteral("账款类别G001");
+        const QByteArray bytes = GbText::encode(text);
+        QCOMPARE(bytes.size(), 12);
+        QCOMPARE(bytes.left(2), QByteArray("\xd5\xcb"));
+        QCOMPARE(GbText::decode(bytes), text);
+        QCOMPARE(GbText::encode(QStringLiteral("a€b")), QByteArray("a?b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGbText)
+#include "tst_gbtext.moc"
