@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the system's message boxes go. Production shows Qt message boxes (caption "提示信息" for
+// warnings and questions, "错误信息" for errors, always on top); tests install a fake that records
+// every text and answers questions from a script. No other code shows a message box directly.
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+
+    // A warning box with the caption "提示信息" and one OK button.
+    virtual void warning(const QString &text) = 0;
+    // An error box with the caption "错误信息" and one OK button.
+    virtual void error(const QString &text) = 0;
+    // A question box with the caption "提示信息" showing text followed by " ?"; true only for Yes.
+    virtual bool confirm(const QString &text) = 0;
+
+    // The sink in force. Until one is installed, a sink that discards warnings and errors and
+    // answers every question with No (so nothing destructive is confirmed by accident).
+    static MessageSink &current();
+    // Installs sink (not owned; nullptr restores the default) and returns the previous one.
+    static MessageSink *install(MessageSink *sink);
+};
