@@ -1,12 +1,24 @@
 #include "recordingmessages.h"
 
-RecordingMessages::RecordingMessages() { m_previous = MessageSink::install(this); }
+RecordingMessages::RecordingMessages()
+{
+    m_previous = MessageSink::install(this);
+}
 
-RecordingMessages::~RecordingMessages() { MessageSink::install(m_previous); }
+RecordingMessages::~RecordingMessages()
+{
+    MessageSink::install(m_previous);
+}
 
-void RecordingMessages::warning(const QString &text) { shown.append({Kind::Warning, text}); }
+void RecordingMessages::warning(const QString &text)
+{
+    shown.append({Kind::Warning, text});
+}
 
-void RecordingMessages::error(const QString &text) { shown.append({Kind::Error, text}); }
+void RecordingMessages::error(const QString &text)
+{
+    shown.append({Kind::Error, text});
+}
 
 bool RecordingMessages::confirm(const QString &text)
 {

@@ -11,7 +11,8 @@ class RecordingMessages final : public MessageSink
 {
 public:
     enum class Kind { Warning, Error, Question };
-    struct Shown {
+    struct Shown
+    {
         Kind kind;
         QString text;
     };
@@ -29,8 +30,8 @@ public:
     void answer(std::initializer_list<bool> answers);
 
     QList<Shown> shown;
-    QStringList texts() const;           // every text, in the order shown
-    QStringList texts(Kind kind) const;  // the texts of one kind of box
+    QStringList texts() const;          // every text, in the order shown
+    QStringList texts(Kind kind) const; // the texts of one kind of box
     void clear() { shown.clear(); }
 
 private:

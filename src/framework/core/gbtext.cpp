@@ -7,7 +7,10 @@ namespace GbText {
 
 namespace {
 
-int charBytes(char32_t c) { return c < 0x80 ? 1 : 2; }
+int charBytes(char32_t c)
+{
+    return c < 0x80 ? 1 : 2;
+}
 
 bool encodableChar(const QString &oneChar)
 {
@@ -20,7 +23,8 @@ bool encodableChar(const QString &oneChar)
 template <typename Visit> void forEachChar(const QString &text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         if (!visit(i, len))
             return;
         i += len;
@@ -67,7 +71,10 @@ QString firstUnencodable(const QString &text)
     return found;
 }
 
-bool isEncodable(const QString &text) { return firstUnencodable(text).isEmpty(); }
+bool isEncodable(const QString &text)
+{
+    return firstUnencodable(text).isEmpty();
+}
 
 QByteArray encode(const QString &text)
 {

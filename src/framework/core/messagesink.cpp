@@ -15,7 +15,10 @@ MessageSink *g_current = nullptr;
 
 } // namespace
 
-MessageSink &MessageSink::current() { return g_current ? *g_current : g_silent; }
+MessageSink &MessageSink::current()
+{
+    return g_current ? *g_current : g_silent;
+}
 
 MessageSink *MessageSink::install(MessageSink *sink)
 {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The parts of a statement that database engines spell differently. Every statement is composed
+// once (SqlStatement) and rendered by the dialect of the connection it runs on.
+//
+// `SqlDialect::local()` spells statements in the desktop engine's local SQL, exactly as the
+// system's statement texts are written: 'MM/DD/YYYY' dates, SUBSTRING(x FROM a FOR b),
+// EXTRACT(YEAR FROM d). A PostgreSQL server with DateStyle 'ISO, MDY' runs them unchanged.
+// `SqlDialect::sqlite()` spells them for SQLite: ISO dates, substr(), strftime().
+class SqlDialect
+{
+public:
+    enum class DatePart { Year, Month, Day };
+
+    virtual ~SqlDialect() = default;
+
+    virtual QString name() const = 0;
+    // A text literal: the value between apostrophes, apostrophes inside it doubled.
+    QString textLiteral(const QString &value) const;
+    virtual QString dateLiteral(QDate date) const = 0;
+    // A number written bare: integers as they are, floats in their shortest exact form.
+    QString numberLiteral(double value) const;
+    QString numberLiteral(qint64 value) const;
+
+    // The substring of expr from position from (1-based) of count characters. localSpelling is
+    // the local-SQL text with %1 = expr, %2 = from, %3 = count, so that every place keeps its own
+    // spacing; dialects that spell it otherwise ignore it.
+    virtual QString substring(const QString &expr, int from, int count, const QString &localSpelling) const = 0;
+    // The year, month or day of a date expression as a number; localSpelling as for substring,
+    // with %1 = expr.
+    virtual QString extract(DatePart part, const QString &expr, const QString &localSpelling) const = 0;
+
+    // True when fixedText (a statement with its values left out) still carries syntax of the
+    // local dialect that this dialect does not run. Used by strict builds to refuse it.
+    virtual bool carriesForeignSyntax(const QString &fixedText) const;
+
+    static const SqlDialect &local();
+    static const SqlDialect &sqlite();
+};

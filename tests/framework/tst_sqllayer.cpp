@@ -1,0 +1,217 @@
+#include "database.h"
+#include "databaseerror.h"
+#include "sqlstatement.h"
+#include "tables.h"
+#include "testdatabase.h"
+#include "transactionscope.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+using DatePart = SqlDialect::DatePart;
+
+class TestSqlLayer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The local dialect reproduces the system's statement texts to the byte, blanks included.
+    void localDialectRendersTextsExactly_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("sqlite");
+        auto add = [](const char *name, const SqlStatement &s) {
+            QTest::newRow(name) << s.render(SqlDialect::local()) << s.render(SqlDialect::sqlite());
+        };
+        add("prefix condition with double blanks",
+            SqlStatement(" ")
+                .substring("MONEY_TYPE_ID", 1, 6, QStringLiteral("SUBSTRING(%1 FROM %2  FOR  %3)"))
+                .append(" = ")
+                .text("G001001"));
+        add("numbering text with blank before the parenthesis",
+            SqlStatement("SELECT MAX(")
+                .substring("MONEY_ID", 5, 6, QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3 )"))
+                .append(") FROM ZB_INTO_OUT_MONEY_TABLE"));
+        add("purge by year", SqlStatement("DELETE FROM ZB_INTO_OUT_MONEY_TABLE WHERE   ")
+                                 .extract(DatePart::Year, "MONEY_DATE")
+                                 .append(" <=")
+                                 .integer(2007));
+        add("date literal",
+            SqlStatement("SELECT * FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_START_DATE <= ").date(QDate(2007, 3, 9)));
+        add("apostrophe doubled", SqlStatement("SELECT * FROM SYS_USER_TABLE WHERE USE_NAME = ").text("O'Brien"));
+    }
+    void localDialectRendersTextsExactly()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, sqlite);
+        static const QStringList expectedLocal{
+            " SUBSTRING(MONEY_TYPE_ID FROM 1  FOR  6) = 'G001001'",
+            "SELECT MAX(SUBSTRING(MONEY_ID FROM 5 FOR 6 )) FROM ZB_INTO_OUT_MONEY_TABLE",
+            "DELETE FROM ZB_INTO_OUT_MONEY_TABLE WHERE   EXTRACT(YEAR FROM MONEY_DATE) <=2007",
+            "SELECT * FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_START_DATE <= '03/09/2007'",
+            "SELECT * FROM SYS_USER_TABLE WHERE USE_NAME = 'O''Brien'"};
+        static const QStringList expectedSqlite{
+            " substr(MONEY_TYPE_ID, 1, 6) = 'G001001'",
+            "SELECT MAX(substr(MONEY_ID, 5, 6)) FROM ZB_INTO_OUT_MONEY_TABLE",
+            "DELETE FROM ZB_INTO_OUT_MONEY_TABLE WHERE   CAST(strftime('%Y', MONEY_DATE) AS INTEGER) <=2007",
+            "SELECT * FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_START_DATE <= '2007-03-09'",
+            "SELECT * FROM SYS_USER_TABLE WHERE USE_NAME = 'O''Brien'"};
+        const int row = expectedLocal.indexOf(local);
+        QVERIFY2(row >= 0, qPrintable(local));
+        QCOMPARE(sqlite, expectedSqlite.at(row));
+    }
+
+    void valuesWithoutApostrophesRenderUnchanged()
+    {
+        SqlStatement s("WHERE A = ");
+        s.text("plain").append(" AND B = ").number(12.5).append(" AND C = ").number(3);
+        QCOMPARE(s.render(SqlDialect::local()), QStringLiteral("WHERE A = 'plain' AND B = 12.5 AND C = 3"));
+        QCOMPARE(s.fixedText(SqlDialect::local()), QStringLiteral("WHERE A = ? AND B = ? AND C = ?"));
+        SqlStatement d("X");
+        QVERIFY(!d.isoDate("2007-02-30"));
+        QVERIFY(d.isoDate("2008-02-29"));
+        QCOMPARE(d.render(SqlDialect::local()), QStringLiteral("X'02/29/2008'"));
+    }
+
+    // The same composed statements run on SQLite and find the right rows.
+    void statementsRunOnSqlite()
+    {
+        TestDatabase t;
+        const QStringList rows{"G001", "G001001", "G001002", "G001001001", "G002"};
+        for (const QString &code : rows) {
+            SqlStatement s(
+                "INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, MONEY_TYPE_NAME) VALUES (");
+            s.text(code).append(", 'G000', ").text(code + "'s").append(")");
+            t->exec(s);
+        }
+        SqlStatement subtree("SELECT COUNT(*) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE ");
+        subtree.substring("MONEY_TYPE_ID", 1, 7, QStringLiteral("SUBSTRING(%1 FROM %2  FOR  %3)"))
+            .append(" = ")
+            .text("G001001");
+        QSqlQuery q = t->exec(subtree);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(t.scalar("SELECT MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = 'G002'")
+                     .toString(),
+                 QStringLiteral("G002's"));
+
+        t->exec(SqlStatement("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
+                             "MONEY_DATE) VALUES ('001', '001', 'G001', ")
+                    .date(QDate(2007, 12, 31))
+                    .append(")"));
+        SqlStatement byYear("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE ");
+        byYear.extract(DatePart::Year, "MONEY_DATE")
+            .append(" = ")
+            .integer(2007)
+            .append(" AND MONEY_DATE <= ")
+            .date(QDate(2008, 1, 1));
+        q = t->exec(byYear);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        // Codes stay text: '001' keeps its leading zeros.
+        QCOMPARE(t.scalar("SELECT MONEY_RECORD_ID FROM ZB_INTO_OUT_MONEY_TABLE").toString(), QStringLiteral("001"));
+        QCOMPARE(t.scalar("SELECT typeof(MONEY_RECORD_ID) FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
+                 QStringLiteral("text"));
+        QCOMPARE(t.scalar("SELECT MONEY_DATE FROM ZB_INTO_OUT_MONEY_TABLE").toString(), QStringLiteral("2007-12-31"));
+        // LIKE is case-sensitive, as the desktop engine compared.
+        QCOMPARE(t.scalar("SELECT COUNT(*) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID LIKE 'g%'").toInt(),
+                 0);
+    }
+
+    void strictBuildRefusesForeignSyntax_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("local substring") << "SELECT SUBSTRING(PRIOR_ID FROM 1 FOR 3) FROM SYS_ID_TABLE" << true;
+        QTest::newRow("local extract") << "SELECT EXTRACT(YEAR FROM CREATE_DATE) FROM SYS_USER_TABLE" << true;
+        QTest::newRow("local date") << "SELECT * FROM SYS_USER_TABLE WHERE CREATE_DATE = '01/31/2007'" << true;
+        QTest::newRow("such text inside a value is data")
+            << "SELECT * FROM SYS_USER_TABLE WHERE NOTE = 'EXTRACT(x'" << false;
+        QTest::newRow("sqlite spelling") << "SELECT substr(NAME_ID, 1, 3) FROM SYS_ID_TABLE" << false;
+    }
+    void strictBuildRefusesForeignSyntax()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, refused);
+        TestDatabase t;
+        bool threw = false;
+        try {
+            t->exec(sql);
+        } catch (const DatabaseError &) {
+            threw = true;
+        }
+        QCOMPARE(threw, refused);
+    }
+
+    void transactionsCommitRollBackAndNest()
+    {
+        TestDatabase t;
+        const auto insert = [&](const char *name) {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (").text(name).append(", '1')"));
+        };
+        {
+            TransactionScope outer(t.db());
+            insert("kept");
+            {
+                TransactionScope inner(t.db());
+                insert("inner undone");
+                QCOMPARE(t->transactionDepth(), 2);
+            } // left without commit: rolls back to its savepoint only
+            insert("kept too");
+            outer.commit();
+        }
+        QCOMPARE(t.count("SYS_ID_TABLE"), 2);
+        QCOMPARE(t->transactionDepth(), 0);
+
+        try {
+            TransactionScope scope(t.db());
+            insert("lost");
+            insert("lost"); // key violation
+            scope.commit();
+            QFAIL("a duplicate key must fail");
+        } catch (const DatabaseError &e) {
+            QVERIFY(!e.statement().isEmpty());
+        }
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'lost'"), 0);
+        QCOMPARE(t->transactionDepth(), 0);
+    }
+
+    void recorderAndFaultInjection()
+    {
+        TestDatabase t;
+        QStringList seen;
+        t->setRecorder(&seen);
+        int n = 0;
+        t->setFaultInjector([&n](const QString &) { return ++n == 3; });
+        TransactionScope scope(t.db()); // statement 1
+        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES ('a')"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES ('b')")));
+        scope.rollback();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen.first(), QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES ('a')"));
+        t->setFaultInjector({});
+        QCOMPARE(t.count("SYS_ID_TABLE"), 0);
+    }
+
+    void schemaHasEveryTable()
+    {
+        TestDatabase t;
+        QCOMPARE(Schema::tables().size(), 45);
+        for (const Schema::Table &table : Schema::tables()) {
+            const QSqlRecord record = t->handle().record(table.name);
+            QCOMPARE(record.count(), table.columns.size());
+            for (int i = 0; i < record.count(); ++i)
+                QCOMPARE(record.fieldName(i), table.columns.at(i).name);
+        }
+        QCOMPARE(t.count("SYS_COMPOSE_TABLE"), 3);
+        QCOMPARE(
+            t.scalar("SELECT PROGRAM_NAME FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 2").toString(),
+            QStringLiteral("单位收支台账录入编辑"));
+        QCOMPARE(Schema::table("zb_money_text_field3_table")->columns.first().name,
+                 QStringLiteral("MONEY_TEXT_FIELD3"));
+        QCOMPARE(Schema::table("ZB_MONEY_INTO_OUT_TYPE_TABLE")->column("create_name")->width, 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlLayer)
+#include "tst_sqllayer.moc"
