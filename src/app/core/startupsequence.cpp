@@ -1,0 +1,132 @@
+#include "startupsequence.h"
+
+#include "appstate.h"
+#include "database.h"
+#include "databaseerror.h"
+#include "datafunctions.h"
+#include "engineconfig.h"
+#include "messagesink.h"
+#include "startupui.h"
+#include "straytablefiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+StartupSequence::StartupSequence(StartupUi &ui)
+    : m_ui(ui)
+{}
+
+StartupSequence::~StartupSequence()
+{
+    if (m_db && Database::primary() == m_db.get())
+        Database::setPrimary(nullptr);
+}
+
+QString StartupSequence::aliasMissingMessage()
+{
+    return QStringLiteral(
+               "1.没有找到软件设置的数据库连接参数，如果操作系统是Window7 或 "
+               "以上的操作系统，用鼠标右键点桌面软件图标，在弹出的菜单里点属性，点兼容方式，把 以管理员身份运行此软件 "
+               "打勾,然后重新打开软件。") +
+           QStringLiteral("\n\r") +
+           QStringLiteral(
+               "2.如果打勾后还提示此信息，或者是XP操作系统提示此信息，就要重新安装软件，如果有录入的数据，不要"
+               "卸载和删除以前装的软件，换个盘重新安装，不要覆盖以前的软件，安装好后用最新的数据备份恢复数据");
+}
+
+void StartupSequence::showError(const std::exception &e)
+{
+    if (m_onError) {
+        m_onError(e);
+        return;
+    }
+    const auto *db = dynamic_cast<const DatabaseError *>(&e);
+    MessageSink::current().error(db ? db->text() : QString::fromLocal8Bit(e.what()));
+}
+
+StartupSequence::Outcome StartupSequence::run()
+{
+    resetAppState();
+    AppState &state = appState();
+    m_ui.showSplash();
+    state.InstallDir = QDir::currentPath();
+    state.TodayText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // The data module: without the alias the program ends with its message.
+    const auto alias = EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias));
+    if (!alias) {
+        MessageSink::current().warning(aliasMissingMessage());
+        state.StartupAborted = true;
+        return Outcome::AliasMissing;
+    }
+
+    if (!openDatabase(alias->dataDir))
+        return Outcome::DatabaseFailed;
+    state.DataDir = QDir::cleanPath(alias->dataDir);
+    state.TempDir = QDir::tempPath();
+    state.InstallDir = StrayTableFiles::installDirOf(state.DataDir);
+    StrayTableFiles::remove(state.InstallDir, state.DataDir);
+    const bool secondInstance = m_ui.isSecondInstance();
+
+    double administrators = 0;
+    try {
+        readInstallationState();
+        m_ui.finishSplash();
+        administrators =
+            ScalarNumber(*m_db, SqlStatement("SELECT  Count(USE_ID) from SYS_USER_TABLE WHERE  SYS_USER ='是'"));
+    } catch (const std::exception &e) {
+        // An enrolment on a database that cannot be read would rewrite an existing
+        // installation's rights: end instead.
+        showError(e);
+        return Outcome::DatabaseFailed;
+    }
+    if (secondInstance)
+        return Outcome::Cancelled;
+    if (administrators > 0)
+        return m_ui.runLogon() ? Outcome::LoggedOn : Outcome::Cancelled;
+    return m_ui.runEnrolment() ? Outcome::Enrolled : Outcome::Cancelled;
+}
+
+bool StartupSequence::openDatabase(const QString &dataDir)
+{
+    const QString file = QDir(dataDir).filePath(Database::sqliteFileName());
+    if (!QFileInfo(file).isFile()) {
+        MessageSink::current().error(QStringLiteral("数据库打开过程发生错误\n数据目录 %1 中没有数据库文件 %2，"
+                                                    "请先用安装程序 daderozo-install 建立数据库。")
+                                         .arg(QDir::toNativeSeparators(dataDir), Database::sqliteFileName()));
+        return false;
+    }
+    try {
+        EngineAlias alias;
+        alias.name = QString::fromLatin1(EngineConfig::mainAlias);
+        alias.dataDir = dataDir;
+        m_db = Database::open(alias, QString::fromLatin1(connectionName));
+        Database::setPrimary(m_db.get());
+        return true;
+    } catch (const std::exception &e) {
+        showError(e);
+        return false;
+    }
+}
+
+void StartupSequence::readInstallationState()
+{
+    AppState &state = appState();
+    state.OrgName =
+        ScalarText(*m_db, SqlStatement("SELECT COMPANY_NAME FROM  SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"));
+    state.AccountingFormat = !SettingIsYes(*m_db, QStringLiteral("非财务格式"));
+    const auto caption = [this](const char *field, const QString &fallback) {
+        SqlStatement s("SELECT FIELD_DISPLAY_NAME FROM SYS_EMPLOYEE_FIELD_TABLE WHERE FIELD_NAME = ");
+        s.text(QString::fromLatin1(field));
+        const QString text = ScalarText(*m_db, s);
+        return text.isEmpty() ? fallback : text;
+    };
+    state.EmployeeIdCaption = caption("EMPLOYEE_ID", QStringLiteral("员工编号"));
+    state.EmployeeNameCaption = caption("EMPLOYEE_NAME", QStringLiteral("员工姓名"));
+}
+
+std::unique_ptr<Database> StartupSequence::takeDatabase()
+{
+    return std::move(m_db);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class Database;
+class StartupUi;
+
+// The program's start-up: the splash, the alias check of the data module, the opening of the
+// connection "ZBCashDataBase", the application state, the removal of stray table files, and
+// the choice between logon (an administrator exists) and enrolment (a new installation).
+class StartupSequence
+{
+public:
+    enum class Outcome {
+        AliasMissing,   // the alias message was shown; no window, no logon
+        DatabaseFailed, // the connection could not be opened or read; the error was shown
+        Cancelled,      // the logon or enrolment dialog did not end with OK (or second instance)
+        LoggedOn,       // the logon dialog ended with OK
+        Enrolled,       // the enrolment dialog ended with OK
+    };
+
+    // The warning shown when the alias is missing.
+    static QString aliasMissingMessage();
+    static constexpr const char *connectionName = "ZBCashDataBase";
+
+    explicit StartupSequence(StartupUi &ui);
+    ~StartupSequence();
+
+    // Shows errors that reach the start-up (the application-wide handler in production). The
+    // default shows the engine's text in an error box.
+    void setErrorHandler(std::function<void(const std::exception &)> handler) { m_onError = std::move(handler); }
+
+    Outcome run();
+
+    // The open connection after LoggedOn or Enrolled; the caller keeps it for the program's life.
+    std::unique_ptr<Database> takeDatabase();
+
+private:
+    bool openDatabase(const QString &dataDir);
+    void readInstallationState();
+    void showError(const std::exception &e);
+
+    StartupUi &m_ui;
+    std::unique_ptr<Database> m_db;
+    std::function<void(const std::exception &)> m_onError;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the start-up needs from the screen: the splash window and the choice between the logon
+// and the enrolment dialog. Production shows real windows; tests script it.
+class StartupUi
+{
+public:
+    virtual ~StartupUi() = default;
+
+    // Shows the splash window and paints it before anything else happens.
+    virtual void showSplash() = 0;
+    // Waits, handling events, until the splash has been visible for its full time; then
+    // destroys it.
+    virtual void finishSplash() = 0;
+    // Another instance of the program is already running (it has been brought forward).
+    virtual bool isSecondInstance() = 0;
+    // Shows the logon dialog modally; true when it ended with OK.
+    virtual bool runLogon() = 0;
+    // Shows the enrolment dialog modally; true when it ended with OK.
+    virtual bool runEnrolment() = 0;
+};
