@@ -1,0 +1,24 @@
+#include "database.h"
+#include "qtstartupui.h"
+#include "singleinstance.h"
+#include "startupsequence.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("daderozo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DADEROZO_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("daderozo"));
+
+    SingleInstance instance(QStringLiteral("daderozo"));
+    QtStartupUi ui(instance);
+    StartupSequence startup(ui);
+    const StartupSequence::Outcome outcome = startup.run();
+    if (outcome != StartupSequence::Outcome::LoggedOn && outcome != StartupSequence::Outcome::Enrolled)
+        return outcome == StartupSequence::Outcome::Cancelled ? 0 : 1;
+
+    const std::unique_ptr<Database> database = startup.takeDatabase();
+    return QApplication::exec();
+}

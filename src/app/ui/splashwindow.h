@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+// The splash window shown while the program starts: a borderless 370 × 229 picture centred on
+// the screen with the system title as a raised red label and the credit and version lines. Its
+// 3000 ms timer starts when it is shown and fires once.
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SplashWindow(QWidget *parent = nullptr);
+
+    bool timerFired() const { return m_fired; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTimer m_timer;
+    bool m_fired = false;
+};
