@@ -20,5 +20,8 @@ int main(int argc, char *argv[])
         return outcome == StartupSequence::Outcome::Cancelled ? 0 : 1;
 
     const std::unique_ptr<Database> database = startup.takeDatabase();
+    // The message loop runs for the main window; without one there is nothing to run.
+    if (QApplication::topLevelWidgets().isEmpty())
+        return 0;
     return QApplication::exec();
 }
