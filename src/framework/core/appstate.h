@@ -34,6 +34,7 @@ struct AppState
     int MainClientWidth = 0;
     int MainClientHeight = 0;
     bool JustEnrolled = false;
+    int NumberingMode = 1; // journal numbering mode 0-3, from the setting "分类编号"
     bool StartupAborted = false;
 };
 

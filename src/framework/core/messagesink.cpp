@@ -15,6 +15,16 @@ MessageSink *g_current = nullptr;
 
 } // namespace
 
+void MessageSink::warningFor(QObject *, const QString &text)
+{
+    warning(text);
+}
+
+void MessageSink::errorFor(QObject *, const QString &text)
+{
+    error(text);
+}
+
 MessageSink &MessageSink::current()
 {
     return g_current ? *g_current : g_silent;

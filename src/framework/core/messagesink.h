@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // Where the system's message boxes go. Production shows Qt message boxes (caption "提示信息" for
 // warnings and questions, "错误信息" for errors, always on top); tests install a fake that records
 // every text and answers questions from a script. No other code shows a message box directly.
@@ -16,6 +18,10 @@ public:
     virtual void error(const QString &text) = 0;
     // A question box with the caption "提示信息" showing text followed by " ?"; true only for Yes.
     virtual bool confirm(const QString &text) = 0;
+    // The same boxes over an explicit owner window (a QWidget; nullptr: the usual owner). Sinks
+    // that have no windows treat them like warning() and error().
+    virtual void warningFor(QObject *owner, const QString &text);
+    virtual void errorFor(QObject *owner, const QString &text);
 
     // The sink in force. Until one is installed, a sink that discards warnings and errors and
     // answers every question with No (so nothing destructive is confirmed by accident).

@@ -1,0 +1,54 @@
+#include "qtmessagesink.h"
+
+#include <QApplication>
+#include <QWidget>
+
+void QtMessageSink::warning(const QString &text)
+{
+    show(nullptr, QMessageBox::Warning, warningCaption(), text, QMessageBox::Ok);
+}
+
+void QtMessageSink::error(const QString &text)
+{
+    show(nullptr, QMessageBox::Critical, errorCaption(), text, QMessageBox::Ok);
+}
+
+bool QtMessageSink::confirm(const QString &text)
+{
+    return show(nullptr, QMessageBox::Question, warningCaption(), text + QStringLiteral(" ?"),
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtMessageSink::warningFor(QObject *owner, const QString &text)
+{
+    show(owner, QMessageBox::Warning, warningCaption(), text, QMessageBox::Ok);
+}
+
+void QtMessageSink::errorFor(QObject *owner, const QString &text)
+{
+    show(owner, QMessageBox::Critical, errorCaption(), text, QMessageBox::Ok);
+}
+
+QWidget *QtMessageSink::ownerFor(QObject *requested) const
+{
+    if (auto *widget = qobject_cast<QWidget *>(requested))
+        return widget->window();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_mainWindow.data();
+}
+
+QMessageBox::StandardButton QtMessageSink::show(QObject *owner, QMessageBox::Icon icon, const QString &caption,
+                                                const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QPointer<QWidget> parent = ownerFor(owner);
+    if (parent && parent->isVisible()) {
+        parent->raise();
+        parent->activateWindow();
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (buttons.testFlag(QMessageBox::Yes))
+        box.setDefaultButton(QMessageBox::Yes);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}

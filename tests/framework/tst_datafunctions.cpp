@@ -1,0 +1,142 @@
+#include "appstate.h"
+#include "database.h"
+#include "databaseerror.h"
+#include "datafunctions.h"
+#include "datetext.h"
+#include "recordingmessages.h"
+#include "testdatabase.h"
+
+#include <QTest>
+
+class TestDataFunctions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readNumberIsLenient_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("yuan sign and separators") << "￥1,234.50" << 1234.5;
+        QTest::newRow("text before the yuan sign") << "合计￥ 12" << 12.0;
+        QTest::newRow("negative") << "-3.5" << -3.5;
+        QTest::newRow("blanks") << "  7  " << 7.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("exponent") << "1e3" << 0.0;
+        QTest::newRow("hexadecimal") << "0x10" << 0.0;
+        QTest::newRow("infinity") << "inf" << 0.0;
+        QTest::newRow("two points") << "1.2.3" << 0.0;
+        QTest::newRow("only the yuan sign") << "￥" << 0.0;
+    }
+    void readNumberIsLenient()
+    {
+        QFETCH(QString, text);
+        QTEST(ReadNumber(text), "value");
+    }
+
+    void statementsRunAndReadBack()
+    {
+        TestDatabase t;
+        RecordingMessages messages;
+        QVERIFY(ExecSql(SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','1')")));
+        QVERIFY(!ExecSql(SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','2')")));
+        QVERIFY(!ExecSql(SqlStatement("THIS IS NOT SQL")));
+        QVERIFY(messages.shown.isEmpty()); // failures are reported by the result only
+
+        // Values go in quoted, whatever they hold.
+        QVERIFY(ExecSqlFormat("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(%1,%2)",
+                              {QStringLiteral("O'Brien'); DROP TABLE SYS_ID_TABLE; --"), 12.5}));
+        QCOMPARE(t.count("SYS_ID_TABLE"), 2);
+        QCOMPARE(ScalarTextFormat("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = %1",
+                                  {QStringLiteral("O'Brien'); DROP TABLE SYS_ID_TABLE; --")}),
+                 QStringLiteral("12.5"));
+        QCOMPARE(FormatSql("WHERE D = %2 AND N = %1", {7, QDate(2007, 3, 9)}).render(SqlDialect::local()),
+                 QStringLiteral("WHERE D = '03/09/2007' AND N = 7"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FormatSql("%1 %2", {1}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FormatSql("%1", {1, 2}));
+
+        QCOMPARE(ScalarText(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), QString());
+        QCOMPARE(ScalarNumber(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")), 1.0);
+        QCOMPARE(ScalarNumber(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), 0.0);
+        QVERIFY(!ScalarValues(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")).isValid());
+        QCOMPARE(ScalarValues(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")).toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(ScalarValues(SqlStatement("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")),
+                 QVariant(QVariantList{QStringLiteral("a"), QStringLiteral("1")}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, ScalarText(SqlStatement("SELECT X FROM NO_SUCH_TABLE")));
+
+        QSqlQuery q = OpenSql(SqlStatement("SELECT NAME_ID FROM SYS_ID_TABLE ORDER BY NAME_ID"));
+        QStringList names;
+        while (q.next())
+            names.append(q.value(0).toString());
+        QCOMPARE(names.size(), 2);
+    }
+
+    void settingsAreWrittenAndRead()
+    {
+        TestDatabase t;
+        RecordingMessages messages;
+        QCOMPARE(ReadSetting("收支编号"), QString());
+        QVERIFY(!SettingIsYes("收支编号"));
+        QStringList seen;
+        t->setRecorder(&seen);
+        QVERIFY(WriteSetting("收支编号", "是"));
+        QVERIFY(WriteSetting("收支编号", "否"));
+        t->setRecorder(nullptr);
+        QCOMPARE(seen, (QStringList{"SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = '收支编号'",
+                                    "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('收支编号','是')",
+                                    "SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = '收支编号'",
+                                    "UPDATE SYS_ID_TABLE SET AUTO_ID = '否'  WHERE NAME_ID = '收支编号'"}));
+        QCOMPARE(ReadSetting("收支编号"), QStringLiteral("否"));
+        QVERIFY(!SettingIsYes("收支编号"));
+        QVERIFY(WriteSetting("整页打印", "是"));
+        QVERIFY(SettingIsYes("整页打印"));
+        QVERIFY(messages.shown.isEmpty());
+
+        t->setFaultInjector([](const QString &sql) { return sql.startsWith("UPDATE"); });
+        QVERIFY(!WriteSetting("整页打印", "否"));
+        t->setFaultInjector({});
+        QCOMPARE(messages.texts(), QStringList{"参数保存过程发生错误"});
+        QCOMPARE(ReadSetting("整页打印"), QStringLiteral("是"));
+    }
+
+    void numberingMode_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-" for no row
+        QTest::addColumn<int>("mode");
+        QTest::newRow("missing row") << "-" << 1;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("rounded") << "2.4" << 2;
+        QTest::newRow("above the range") << "4" << 1;
+        QTest::newRow("below the range") << "-1" << 1;
+        QTest::newRow("unreadable reads as 0") << "abc" << 0;
+    }
+    void numberingMode()
+    {
+        QFETCH(QString, stored);
+        TestDatabase t;
+        if (stored != "-")
+            QVERIFY(WriteSetting("分类编号", stored));
+        appState().NumberingMode = -5;
+        QTEST(LoadNumberingMode(), "mode");
+        QTEST(appState().NumberingMode, "mode");
+    }
+
+    void workingDateIsToday()
+    {
+        resetAppState();
+        const QDate before = QDate::currentDate();
+        LoadWorkingDate();
+        const QDate read = DateText::parse(appState().TodayText);
+        QVERIFY(read == before || read == QDate::currentDate());
+        QCOMPARE(appState().TodayText.size(), 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFunctions)
+#include "tst_datafunctions.moc"
