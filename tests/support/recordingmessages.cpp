@@ -26,6 +26,12 @@ bool RecordingMessages::confirm(const QString &text)
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }
 
+bool RecordingMessages::inform(const QString &text)
+{
+    shown.append({Kind::Information, text});
+    return m_answers.isEmpty() ? false : m_answers.takeFirst();
+}
+
 void RecordingMessages::answer(std::initializer_list<bool> answers)
 {
     for (bool a : answers)

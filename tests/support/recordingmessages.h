@@ -10,7 +10,7 @@
 class RecordingMessages final : public MessageSink
 {
 public:
-    enum class Kind { Warning, Error, Question };
+    enum class Kind { Warning, Error, Question, Information };
     struct Shown
     {
         Kind kind;
@@ -25,8 +25,10 @@ public:
     void warning(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    bool inform(const QString &text) override;
 
-    // Answers for the next questions, in order; a question beyond the script is answered No.
+    // Answers (Yes/OK) for the next questions and information boxes, in order; a question beyond the script is answered
+    // No.
     void answer(std::initializer_list<bool> answers);
 
     QList<Shown> shown;

@@ -8,6 +8,7 @@ public:
     void warning(const QString &) override {}
     void error(const QString &) override {}
     bool confirm(const QString &) override { return false; }
+    bool inform(const QString &) override { return false; }
 };
 
 SilentSink g_silent;

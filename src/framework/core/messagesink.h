@@ -22,6 +22,9 @@ public:
     // that have no windows treat them like warning() and error().
     virtual void warningFor(QObject *owner, const QString &text);
     virtual void errorFor(QObject *owner, const QString &text);
+    // An information box with the caption "提示信息" and the buttons OK and Cancel; true only for
+    // OK. A sink without a box of its own asks through confirm(), so that the question is still put.
+    virtual bool inform(const QString &text) { return confirm(text); }
 
     // The sink in force. Until one is installed, a sink that discards warnings and errors and
     // answers every question with No (so nothing destructive is confirmed by accident).

@@ -19,6 +19,12 @@ bool QtMessageSink::confirm(const QString &text)
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtMessageSink::inform(const QString &text)
+{
+    return show(nullptr, QMessageBox::Information, warningCaption(), text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+}
+
 void QtMessageSink::warningFor(QObject *owner, const QString &text)
 {
     show(owner, QMessageBox::Warning, warningCaption(), text, QMessageBox::Ok);

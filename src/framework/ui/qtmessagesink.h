@@ -21,6 +21,7 @@ public:
     void warning(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text) override;
+    bool inform(const QString &text) override;
     void warningFor(QObject *owner, const QString &text) override;
     void errorFor(QObject *owner, const QString &text) override;
 

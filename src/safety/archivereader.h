@@ -1,0 +1,74 @@
+#pragma once
+
+#include "chunkdecoder.h"
+
+#include <QByteArray>
+
+class QIODevice;
+
+// Reads an archive record by record and checks every rule of the layout on the way, so that a
+// damaged archive fails instead of yielding fewer or shorter members. Every failure throws
+// BackupArchiveError: Unreadable for a header that cannot be read or a device error, Invalid for
+// damage (short data, bad lengths, bad magic, a member name that cannot be a file name, a stream that does not end, a
+// misplaced or malformed volume change, more members or more output than the header allows), Compression for a chunk
+// that zlib rejects.
+//
+// Call order: readHeader(); then readRecord() until End. After a Member or VolumeChange record
+// call readChunk() until it returns false (the block's terminator); after a VolumeChange first
+// switch to the next volume with setDevice().
+class ArchiveReader
+{
+public:
+    struct Header
+    {
+        qint32 totalSize = 0;
+        qint32 memberCount = 0;
+    };
+    struct Record
+    {
+        enum class Kind { Member, VolumeChange, End };
+        Kind kind = Kind::End;
+        QByteArray name;     // Member: the stored name
+        qint32 dateTime = 0; // Member: MS-DOS date-time
+        int volume = 0;      // VolumeChange: the number of the next volume
+    };
+
+    // device is not owned and must be open for reading.
+    explicit ArchiveReader(QIODevice *device);
+
+    Header readHeader();
+    Record readRecord();
+    // Decodes the current block's next piece into piece; false at the terminator.
+    bool readChunk(QByteArray &piece);
+    // Continues in the next volume after a VolumeChange record.
+    void setDevice(QIODevice *device);
+
+    int volume() const { return m_volume; }
+    // Bytes decoded so far, over all members.
+    qint64 decodedTotal() const { return m_decoded; }
+
+private:
+    enum class State { Header, Record, Magic, Chunks, Done };
+
+    [[noreturn]] void fail(int kind, const QString &what) const;
+    void readExactly(char *data, qint64 length, bool header);
+    qint32 readInt32(bool header = false);
+    void readMagic();
+    Record volumeChange(const QByteArray &name);
+    void expect(State state) const;
+
+    QIODevice *m_device;
+    ChunkDecoder m_decoder;
+    QByteArray m_payload;
+    State m_state = State::Header;
+    qint64 m_offset = 0;
+    int m_volume = 1;
+    qint32 m_memberCount = 0;
+    qint32 m_members = 0;
+    qint64 m_decoded = 0;
+    qint64 m_outputCap = 0;
+    int m_blockChunks = 0;
+    bool m_continuation = false;
+    bool m_lastPieceShort = false;
+    bool m_memberOpen = false;
+};

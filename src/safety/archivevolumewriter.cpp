@@ -1,0 +1,70 @@
+#include "archivevolumewriter.h"
+
+#include "backupformat.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+ArchiveVolumeWriter::ArchiveVolumeWriter(QString archiveName)
+    : m_archiveName(std::move(archiveName))
+{}
+
+ArchiveVolumeWriter::ArchiveVolumeWriter(QIODevice *stream)
+    : m_stream(stream)
+{}
+
+ArchiveVolumeWriter::~ArchiveVolumeWriter() = default;
+
+bool ArchiveVolumeWriter::open()
+{
+    if (m_stream) {
+        m_device = m_stream;
+        m_volume = 1;
+        return m_stream->isWritable();
+    }
+    return nextVolume();
+}
+
+bool ArchiveVolumeWriter::write(const char *data, qint64 length)
+{
+    if (!m_device || m_device->write(data, length) != length)
+        return false;
+    m_position += length;
+    return true;
+}
+
+bool ArchiveVolumeWriter::writeInt32(qint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return write(bytes, 4);
+}
+
+bool ArchiveVolumeWriter::nextVolume()
+{
+    if (m_stream || m_volume >= BackupFormat::kMaxVolumeNumber)
+        return false;
+    if (!m_volumes.empty() && !m_volumes.back()->close())
+        return false;
+    const int number = m_volume + 1;
+    auto file =
+        std::make_unique<ReplacingFile>(number == 1 ? m_archiveName : BackupFormat::volumeName(m_archiveName, number));
+    m_device = nullptr;
+    if (!file->open())
+        return false;
+    m_device = &file->device();
+    m_volumes.push_back(std::move(file));
+    m_volume = number;
+    m_position = 0;
+    return true;
+}
+
+bool ArchiveVolumeWriter::commit()
+{
+    if (m_stream)
+        return true;
+    for (auto it = m_volumes.rbegin(); it != m_volumes.rend(); ++it)
+        if (!(*it)->commit())
+            return false;
+    return true;
+}

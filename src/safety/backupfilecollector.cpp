@@ -1,0 +1,128 @@
+#include "backupfilecollector.h"
+
+#include "archiveflag.h"
+#include "backupformat.h"
+#include "gbtext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+enum class Kind { Other, File, Directory };
+
+Kind kindOf(const QString &path, qint64 *size = nullptr)
+{
+    struct stat st
+    {
+    };
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return Kind::Other;
+    if (size)
+        *size = st.st_size;
+    return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+QStringList namesIn(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name | QDir::IgnoreCase);
+}
+
+bool hasWildcard(QStringView text)
+{
+    return text.contains(u'*') || text.contains(u'?');
+}
+
+} // namespace
+
+BackupFileCollector::BackupFileCollector(const QString &archiveName, bool incremental)
+    : m_archive(storedName(QDir::cleanPath(QFileInfo(archiveName).absoluteFilePath())))
+    , m_incremental(incremental)
+{}
+
+QByteArray BackupFileCollector::storedName(const QString &absolutePath)
+{
+    return BackupFormat::lowerAscii(GbText::encode(absolutePath));
+}
+
+void BackupFileCollector::addDirectory(const QString &directory)
+{
+    const QString dir = QFileInfo(directory).absoluteFilePath();
+    for (const QString &name : namesIn(dir)) {
+        const QString path = dir + QLatin1Char('/') + name;
+        qint64 size = 0;
+        if (kindOf(path, &size) == Kind::File)
+            add(path, size);
+    }
+}
+
+void BackupFileCollector::addPattern(const QString &pattern)
+{
+    QString p = pattern.trimmed();
+    bool recursive = false;
+    if (p.endsWith(QLatin1String("/s"), Qt::CaseInsensitive)) {
+        const QString before = p.chopped(2);
+        const QString last = before.mid(before.lastIndexOf(QLatin1Char('/')) + 1);
+        if ((!before.isEmpty() && before.back().isSpace()) || hasWildcard(last)) {
+            p = before.trimmed();
+            recursive = true;
+        }
+    }
+    const QFileInfo info(p);
+    expand(info.absolutePath(), info.fileName(), recursive);
+}
+
+void BackupFileCollector::expand(const QString &directory, const QString &namePattern, bool recursive)
+{
+    const QStringList names = namesIn(directory);
+    if (recursive) {
+        for (const QString &name : names) {
+            const QString path = directory + QLatin1Char('/') + name;
+            if (kindOf(path) == Kind::Directory)
+                expand(path, namePattern, true);
+        }
+    }
+    for (const QString &name : names) {
+        const QString path = directory + QLatin1Char('/') + name;
+        qint64 size = 0;
+        if (wildcardMatch(namePattern, name) && kindOf(path, &size) == Kind::File)
+            add(path, size);
+    }
+}
+
+void BackupFileCollector::add(const QString &path, qint64 size)
+{
+    const QByteArray stored = storedName(QDir::cleanPath(path));
+    if (stored == m_archive || m_seen.contains(stored))
+        return;
+    if (m_incremental && !ArchiveFlag::isSet(path))
+        return;
+    m_seen.insert(stored);
+    m_entries.append({QDir::cleanPath(path), stored, size});
+}
+
+bool BackupFileCollector::wildcardMatch(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0, n = 0, star = -1, resume = 0;
+    const auto same = [](QChar a, QChar b) { return a == u'?' || a.toLower() == b.toLower(); };
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && same(pattern[p], name[n])) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}

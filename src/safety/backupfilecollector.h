@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// One file to back up.
+struct BackupEntry
+{
+    QString path;          // absolute path as the file system spells it, for reading
+    QByteArray storedName; // the absolute path in GB2312 with A..Z lower-cased, as stored
+    qint64 size = 0;
+};
+
+// Builds the member list of a backup. Only regular files are collected: symbolic links, devices,
+// FIFOs and sockets are skipped, and recursion never enters a linked directory. A file whose
+// stored name is already listed, or that is the archive itself, is skipped.
+class BackupFileCollector
+{
+public:
+    // archiveName: the archive being written (never collected); incremental: only files whose
+    // archive flag is set.
+    BackupFileCollector(const QString &archiveName, bool incremental);
+
+    // Every regular file directly inside directory (hidden ones included), by name.
+    void addDirectory(const QString &directory);
+    // A pattern with the wildcards "*" and "?" in its file-name part (matched regardless of ASCII
+    // case), optionally ending with the switch "/s" for all subdirectories too. So that a path
+    // such as "/srv/s" keeps its meaning, the switch counts only when blanks precede it or the
+    // file-name part before it holds a wildcard ("data/*.db /s", "data/*.db/s"). Files of
+    // subdirectories come before those of the directory itself.
+    void addPattern(const QString &pattern);
+
+    const QList<BackupEntry> &entries() const { return m_entries; }
+
+    static QByteArray storedName(const QString &absolutePath);
+    static bool wildcardMatch(QStringView pattern, QStringView name);
+
+private:
+    void expand(const QString &directory, const QString &namePattern, bool recursive);
+    void add(const QString &path, qint64 size);
+
+    QByteArray m_archive;
+    bool m_incremental;
+    QList<BackupEntry> m_entries;
+    QSet<QByteArray> m_seen;
+};

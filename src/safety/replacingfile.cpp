@@ -1,0 +1,68 @@
+#include "replacingfile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+ReplacingFile::ReplacingFile(QString target)
+    : m_target(std::move(target))
+{
+    const QFileInfo info(m_target);
+    m_file.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName().left(64) +
+                           QStringLiteral(".XXXXXX"));
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+bool ReplacingFile::open()
+{
+    m_open = m_file.open();
+    if (!m_open)
+        m_error = m_file.errorString();
+    return m_open;
+}
+
+bool ReplacingFile::close()
+{
+    if (!m_file.isOpen())
+        return m_open;
+    const bool flushed = m_file.flush();
+    if (!flushed)
+        m_error = m_file.errorString();
+    m_file.close();
+    return flushed;
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_open || !close())
+        return false;
+    const QByteArray target = QFile::encodeName(m_target);
+    const QByteArray temporary = QFile::encodeName(m_file.fileName());
+    struct stat old
+    {
+    };
+    const mode_t mode = lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+    if (chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), target.constData()) != 0) {
+        m_error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    m_file.setAutoRemove(false);
+    m_open = false;
+    return true;
+}
+
+void ReplacingFile::discard()
+{
+    if (!m_open)
+        return;
+    m_file.close();
+    m_file.remove();
+    m_open = false;
+}

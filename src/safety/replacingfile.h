@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+// A file written under a temporary name in the directory of its target and renamed over the
+// target only by commit(), so that a failure never leaves a partial file under the real name nor
+// destroys the file it would replace. The rename replaces a symbolic link or file at the target
+// itself and never follows it. A replaced file's permissions are kept; a new file gets rw-r--r--.
+// Without commit() the temporary file is removed.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(QString target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Creates the temporary file; false when that is not possible (errorString() says why).
+    bool open();
+    QFileDevice &device() { return m_file; }
+    const QString &target() const { return m_target; }
+    // Flushes and closes the temporary file, which stays until commit() or discard().
+    bool close();
+    // Closes and renames over the target.
+    bool commit();
+    // Removes the temporary file.
+    void discard();
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_target;
+    QTemporaryFile m_file;
+    QString m_error;
+    bool m_open = false;
+};

@@ -1,0 +1,436 @@
+#include "tzbbackupfile.h"
+
+#include "archiveflag.h"
+#include "archivereader.h"
+#include "archivevolumewriter.h"
+#include "backuparchiveerror.h"
+#include "backupfilecollector.h"
+#include "backupformat.h"
+#include "gbtext.h"
+#include "messagesink.h"
+#include "parallelchunkencoder.h"
+#include "replacingfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace BackupFormat;
+
+TZBBackupFile::TZBBackupFile(QObject *parent)
+    : QObject(parent)
+{}
+
+TZBBackupFile::~TZBBackupFile() = default;
+
+void TZBBackupFile::setBackupMode(TBackupMode mode)
+{
+    m_backupMode = mode;
+    if (mode == bmIncremental)
+        m_setArchiveFlag = true;
+}
+
+int TZBBackupFile::zlibLevel() const
+{
+    switch (m_compressionLevel) {
+    case clNone:
+        return 0;
+    case clDefault:
+        return -1;
+    case clMax:
+        return 9;
+    case clFastest:
+        break;
+    }
+    return 1;
+}
+
+void TZBBackupFile::begin()
+{
+    m_busy = true;
+    m_continue = true;
+    m_errorCode = 0;
+    m_fileCount = 0;
+    m_processed = 0;
+    m_totalSize = 0;
+    m_memberCount = 0;
+    m_currentFile.clear();
+}
+
+void TZBBackupFile::finish()
+{
+    bool ignored = true;
+    if (OnProgress)
+        OnProgress(QString(), 100, ignored);
+    m_busy = false;
+    if (m_errorCode == 0)
+        return;
+    if (OnError)
+        OnError(m_errorCode, errorText(m_errorCode));
+    else
+        MessageSink::current().error(errorText(m_errorCode));
+}
+
+void TZBBackupFile::fail(int code)
+{
+    if (m_errorCode == 0)
+        m_errorCode = code;
+    m_continue = false;
+}
+
+void TZBBackupFile::progress(const QString &fileName)
+{
+    if (!OnProgress)
+        return;
+    const int percent = m_totalSize > 0 ? int(qMin<qint64>(100, m_processed * 100 / m_totalSize)) : 0;
+    bool cont = true;
+    OnProgress(fileName, percent, cont);
+    if (!cont)
+        m_continue = false;
+}
+
+void TZBBackupFile::yieldToEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool TZBBackupFile::askForDisk(int number)
+{
+    if (OnNeedDisk) {
+        bool cont = true;
+        OnNeedDisk(quint16(number), cont);
+        return cont;
+    }
+    return MessageSink::current().inform(QStringLiteral("请插入一个空白的磁盘%1并且按《确定》按钮继续。").arg(number));
+}
+
+bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bool sourceIsDirectory)
+{
+    begin();
+    const bool toStream = archiveName == kStreamName;
+    QList<BackupEntry> entries;
+    std::unique_ptr<QTemporaryFile> fileList;
+    bool done = false;
+    if (toStream ? !m_stream : m_maxSize != 0 && m_maxSize < kMinVolumeSize)
+        fail(4);
+    else
+        collect(source, archiveName, sourceIsDirectory, entries);
+    if (m_continue && m_saveFileID) {
+        fileList = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/FIDXXXXXX"));
+        QByteArray text;
+        for (const BackupEntry &e : entries)
+            text += e.storedName + '\t' + QByteArray::number(toDosDateTime(QFileInfo(e.path).lastModified())) + '=' +
+                    QByteArray::number(e.size) + "\r\n";
+        if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
+            fail(7);
+        entries.prepend({fileList->fileName(), QByteArray(kFileListName), text.size()});
+        m_totalSize += text.size();
+    }
+    if (m_continue) {
+        auto out = toStream ? std::make_unique<ArchiveVolumeWriter>(m_stream.data())
+                            : std::make_unique<ArchiveVolumeWriter>(archiveName);
+        done = writeArchive(*out, entries);
+    }
+    if (done && m_setArchiveFlag)
+        for (const BackupEntry &e : entries)
+            if (e.storedName != kFileListName)
+                ArchiveFlag::clear(e.path);
+    finish();
+    return done;
+}
+
+bool TZBBackupFile::collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
+                            QList<BackupEntry> &entries)
+{
+    BackupFileCollector collector(archiveName, m_backupMode == bmIncremental);
+    if (sourceIsDirectory)
+        collector.addDirectory(source);
+    else
+        collector.addPattern(source);
+    entries = collector.entries();
+    m_memberCount = int(entries.size());
+    for (const BackupEntry &e : entries)
+        m_totalSize += e.size;
+    return true;
+}
+
+bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEntry> &entries)
+{
+    const QByteArray title = GbText::encode(m_backupTitle);
+    const qint32 total = qint32(qMin<qint64>(m_totalSize, std::numeric_limits<qint32>::max()));
+    if (!out.open() || title.size() > kMaxTitleLength || !out.writeInt32(qint32(title.size())) ||
+        !out.write(title.constData(), title.size()) || !out.writeInt32(total) || !out.writeInt32(m_memberCount)) {
+        fail(4);
+        return false;
+    }
+    progress(QString());
+    ParallelChunkEncoder encoder(zlibLevel(), m_threads);
+    for (const BackupEntry &entry : entries) {
+        if (!m_continue || !writeMember(out, encoder, entry))
+            return false;
+    }
+    if (!m_continue)
+        return false;
+    if (!out.writeInt32(0) || !out.commit()) {
+        fail(4);
+        return false;
+    }
+    return true;
+}
+
+bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const BackupEntry &entry)
+{
+    const bool isFileList = entry.storedName == kFileListName;
+    QFile file(entry.path);
+    if ((!isFileList && safeFileName(entry.storedName).isEmpty()) || entry.storedName.size() > kMaxNameLength ||
+        QFileInfo(entry.path).isSymLink() || !file.open(QIODevice::ReadOnly)) {
+        fail(1);
+        return false;
+    }
+    m_currentFile = entry.path;
+    const bool spanning = m_maxSize != 0 && out.canSpan();
+    if (!out.writeInt32(qint32(entry.storedName.size())) ||
+        !out.write(entry.storedName.constData(), entry.storedName.size()) ||
+        !out.writeInt32(toDosDateTime(file.fileTime(QFileDevice::FileModificationTime))) || !out.write(kMagic, 4)) {
+        fail(4);
+        return false;
+    }
+    encoder.start(&file);
+    while (m_continue) {
+        const ParallelChunkEncoder::Chunk *chunk = encoder.next();
+        if (!chunk)
+            break;
+        if (chunk->readFailed || chunk->result == ChunkEncoder::Result::Failed) {
+            fail(chunk->readFailed ? 1 : 6);
+            break;
+        }
+        if (spanning && out.position() >= qint64(m_maxSize) - kVolumeReserve && !changeVolume(out))
+            break;
+        const bool stored = chunk->result == ChunkEncoder::Result::Stored;
+        const QByteArray &bytes = stored ? chunk->piece : chunk->encoded;
+        if (!out.writeInt32(stored ? -qint32(bytes.size()) : qint32(bytes.size())) ||
+            !out.write(bytes.constData(), bytes.size())) {
+            fail(4);
+            break;
+        }
+        m_processed += chunk->pieceLength;
+        yieldToEvents();
+        progress(entry.path);
+    }
+    encoder.abandon();
+    if (m_continue && !out.writeInt32(0))
+        fail(4);
+    if (m_continue && !isFileList)
+        ++m_fileCount;
+    return m_continue;
+}
+
+bool TZBBackupFile::changeVolume(ArchiveVolumeWriter &out)
+{
+    const int next = out.volume() + 1;
+    const QByteArray record = volumeRecord(next);
+    if (next > kMaxVolumeNumber || !out.writeInt32(0) || !out.writeInt32(qint32(record.size())) ||
+        !out.write(record.constData(), record.size())) {
+        fail(4);
+        return false;
+    }
+    if (!askForDisk(next)) {
+        m_continue = false;
+        return false;
+    }
+    if (!out.nextVolume() || !out.write(kMagic, 4)) {
+        fail(4);
+        return false;
+    }
+    return true;
+}
+
+// The state of one restore: where members go, the volume being read and the member being written.
+struct TZBBackupFile::Restoring
+{
+    QString archiveName;
+    QString directory;
+    std::unique_ptr<QFile> volume;
+    bool inMember = false;
+    qint32 dateTime = 0;
+    std::unique_ptr<ReplacingFile> target; // null while a member is skipped
+    QByteArray piece;
+};
+
+bool TZBBackupFile::restore(const QString &archiveName, const QString &restoreDirectory)
+{
+    const bool fromStream = archiveName == kStreamName;
+    if (fromStream ? !m_stream : !QFileInfo::exists(archiveName))
+        return false;
+    begin();
+    Restoring r;
+    r.archiveName = archiveName;
+    r.directory = QDir::cleanPath(QFileInfo(restoreDirectory).absoluteFilePath());
+    QIODevice *device = m_stream.data();
+    if (!fromStream) {
+        r.volume = std::make_unique<QFile>(archiveName);
+        device = r.volume.get();
+    }
+    if (restoreDirectory.isEmpty()) {
+        fail(1);
+        finish();
+        return false;
+    }
+    try {
+        if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
+            throw BackupArchiveError(BackupArchiveError::Unreadable, device->errorString());
+        ArchiveReader reader(device);
+        const ArchiveReader::Header header = reader.readHeader();
+        m_totalSize = header.totalSize;
+        m_memberCount = header.memberCount;
+        readMembers(r, reader);
+    } catch (const BackupArchiveError &e) {
+        r.target.reset();
+        if (e.kind() != BackupArchiveError::Compression) {
+            m_continue = false;
+            finish();
+            throw;
+        }
+        fail(6);
+    }
+    r.target.reset();
+    finish();
+    return m_continue && m_errorCode == 0;
+}
+
+void TZBBackupFile::readMembers(Restoring &r, ArchiveReader &reader)
+{
+    while (m_continue) {
+        const ArchiveReader::Record record = reader.readRecord();
+        if (record.kind == ArchiveReader::Record::Kind::VolumeChange) {
+            if (!openNextVolume(r, reader, record.volume) || !decodeBlock(r, reader))
+                return;
+            continue;
+        }
+        if (!settle(r) || record.kind == ArchiveReader::Record::Kind::End)
+            return;
+        if (!restoreMember(r, reader, record.name, record.dateTime))
+            return;
+    }
+}
+
+bool TZBBackupFile::restoreMember(Restoring &r, ArchiveReader &reader, const QByteArray &name, qint32 dateTime)
+{
+    r.inMember = true;
+    r.dateTime = dateTime;
+    if (name == kFileListName)
+        return decodeBlock(r, reader);
+    QString fileName = safeFileName(name); // never empty: the reader refuses such names
+    bool doRestore = shouldRestore(r.directory + QLatin1Char('/') + fileName, dateTime);
+    if (OnRestoreFile) {
+        OnRestoreFile(fileName, dateTime, doRestore);
+        fileName = safeFileName(fileName);
+        if (doRestore && fileName.isEmpty()) {
+            fail(1);
+            return false;
+        }
+    }
+    if (doRestore) {
+        m_currentFile = r.directory + QLatin1Char('/') + fileName;
+        r.target = std::make_unique<ReplacingFile>(m_currentFile);
+        if (!QDir().mkpath(r.directory) || !r.target->open()) {
+            fail(1);
+            return false;
+        }
+    }
+    return decodeBlock(r, reader);
+}
+
+bool TZBBackupFile::decodeBlock(Restoring &r, ArchiveReader &reader)
+{
+    while (m_continue && reader.readChunk(r.piece)) {
+        if (r.target) {
+            if (r.target->device().write(r.piece) != r.piece.size()) {
+                fail(1);
+                return false;
+            }
+            m_processed += r.piece.size();
+        }
+        yieldToEvents();
+        if (r.target)
+            progress(r.target->target());
+    }
+    return m_continue;
+}
+
+bool TZBBackupFile::settle(Restoring &r)
+{
+    if (!r.inMember)
+        return true;
+    r.inMember = false;
+    if (!r.target)
+        return true;
+    QString fileName = r.target->target();
+    if (OnFileRestored)
+        OnFileRestored(fileName, r.target->device());
+    const QDateTime stamp = fromDosDateTime(r.dateTime);
+    const bool ok = r.target->device().flush() &&
+                    (!stamp.isValid() || r.target->device().setFileTime(stamp, QFileDevice::FileModificationTime)) &&
+                    r.target->commit();
+    r.target.reset();
+    if (!ok) {
+        fail(1);
+        return false;
+    }
+    ++m_fileCount;
+    return true;
+}
+
+bool TZBBackupFile::openNextVolume(Restoring &r, ArchiveReader &reader, int number)
+{
+    if (!r.volume)
+        throw BackupArchiveError(BackupArchiveError::Invalid, QStringLiteral("数据流中不能换卷"));
+    r.volume->close();
+    const QString next = volumeName(r.archiveName, number);
+    // Ask until the volume is there; a handler that keeps answering yes without providing it
+    // must not hold the restore forever.
+    int attempts = 0;
+    do {
+        if (++attempts > 10)
+            throw BackupArchiveError(BackupArchiveError::Unreadable,
+                                     QStringLiteral("找不到第%1卷%2").arg(number).arg(next));
+        if (!askForDisk(number)) {
+            m_continue = false;
+            return false;
+        }
+    } while (!QFileInfo::exists(next));
+    r.volume = std::make_unique<QFile>(next);
+    if (!r.volume->open(QIODevice::ReadOnly))
+        throw BackupArchiveError(BackupArchiveError::Unreadable, r.volume->errorString());
+    reader.setDevice(r.volume.get());
+    return true;
+}
+
+bool TZBBackupFile::shouldRestore(const QString &target, qint32 dateTime) const
+{
+    struct stat st
+    {
+    };
+    const bool exists = lstat(QFile::encodeName(target).constData(), &st) == 0;
+    const bool older =
+        exists && quint32(toDosDateTime(QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec))) < quint32(dateTime);
+    switch (m_restoreMode) {
+    case rmNoOverwrite:
+        return !exists;
+    case rmNewer:
+        return !exists || older;
+    case rmExisting:
+        return exists;
+    case rmExistingNewer:
+        return older;
+    case rmAll:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,507 @@
+#include "archiveflag.h"
+#include "archiveinspector.h"
+#include "archivetestkit.h"
+#include "backuparchiveerror.h"
+#include "backupformat.h"
+#include "recordingmessages.h"
+#include "tzbbackupfile.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+using namespace ArchiveTestKit;
+
+// Backing up and restoring through the component: round trips, spanning, restore modes,
+// stopping, errors and where restored files may go.
+class TestTZBBackupFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_src, m_out, m_archive;
+    int m_case = 0;
+    const QDateTime m_when{QDate(2023, 7, 14), QTime(9, 15, 42)};
+
+    struct Outcome
+    {
+        QList<int> errors;
+        QList<quint16> disks;
+    };
+
+    void wire(TZBBackupFile &b, Outcome &o)
+    {
+        b.OnError = [&o](int code, const QString &text) {
+            o.errors << code;
+            QCOMPARE(text, BackupFormat::errorText(code));
+        };
+        b.OnNeedDisk = [&o](quint16 disk, bool &) { o.disks << disk; };
+    }
+
+    bool backupSource(TZBBackupFile &b) { return b.backup(m_src, m_archive, true); }
+
+    bool restoreAll(TZBBackupFile &b) { return b.restore(m_archive, m_out); }
+
+private Q_SLOTS:
+    void init()
+    {
+        const QString base = m_tmp.filePath(QString::number(++m_case));
+        m_src = base + "/src";
+        m_out = base + "/out";
+        m_archive = base + "/arc/Backup.BAK";
+        QDir().mkpath(m_src);
+        QDir().mkpath(base + "/arc");
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("contents");
+        QTest::addColumn<int>("level");
+        const auto sized = [](std::initializer_list<int> sizes) {
+            QList<QByteArray> out;
+            for (int s : sizes)
+                out << textBytes(s);
+            return out;
+        };
+        QTest::newRow("sizes around a piece")
+            << sized({0, 1, 16383, 16384, 16385, 32768}) << int(TZBBackupFile::clFastest);
+        QTest::newRow("incompressible") << QList<QByteArray>{randomBytes(50000), randomBytes(16384, 3)}
+                                        << int(TZBBackupFile::clFastest);
+        QTest::newRow("no compression") << sized({5, 40000}) << int(TZBBackupFile::clNone);
+        QTest::newRow("zlib default") << sized({70000}) << int(TZBBackupFile::clDefault);
+        QTest::newRow("maximum") << sized({70000}) << int(TZBBackupFile::clMax);
+        QList<QByteArray> many;
+        for (int i = 0; i < 300; ++i)
+            many << textBytes(i * 7);
+        QTest::newRow("300 members") << many << int(TZBBackupFile::clFastest);
+    }
+    void roundTrip()
+    {
+        QFETCH(QList<QByteArray>, contents);
+        QFETCH(int, level);
+        for (int i = 0; i < contents.size(); ++i)
+            QVERIFY(writeFile(m_src + QStringLiteral("/f%1.dat").arg(i), contents[i], m_when.addSecs(-2 * i)));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setCompressionLevel(TZBBackupFile::TCompressionLevel(level));
+        QVERIFY(backupSource(b));
+        QCOMPARE(b.fileCount(), contents.size());
+        QVERIFY(restoreAll(b));
+        QCOMPARE(b.fileCount(), contents.size());
+        QCOMPARE(o.errors, QList<int>());
+        QCOMPARE(entriesBelow(m_out).size(), contents.size());
+        for (int i = 0; i < contents.size(); ++i) {
+            const QString name = QStringLiteral("/f%1.dat").arg(i);
+            QCOMPARE(readFile(m_out + name), contents[i]);
+            QCOMPARE(modified(m_out + name), m_when.addSecs(-2 * i));
+        }
+    }
+
+    void parallelOutputIsByteIdenticalToSequential()
+    {
+        QVERIFY(writeFile(m_src + "/mixed", textBytes(300000) + randomBytes(200000) + textBytes(70001), m_when));
+        QVERIFY(writeFile(m_src + "/small", "abc", m_when));
+        QByteArray archives[3];
+        const int threads[3] = {1, 2, 5};
+        for (int i = 0; i < 3; ++i) {
+            QBuffer buffer(&archives[i]);
+            buffer.open(QIODevice::WriteOnly);
+            TZBBackupFile b;
+            b.setStream(&buffer);
+            b.setThreadCount(threads[i]);
+            QVERIFY(b.backup(m_src, TZBBackupFile::kStreamName, true));
+        }
+        QVERIFY(archives[0].size() > 200000);
+        QCOMPARE(archives[1], archives[0]);
+        QCOMPARE(archives[2], archives[0]);
+    }
+
+    void streamRoundTrip()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(20000), m_when));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TZBBackupFile b;
+        b.setStream(&buffer);
+        b.setMaxSize(BackupFormat::kMinVolumeSize); // a stream never spans
+        QVERIFY(b.backup(m_src, TZBBackupFile::kStreamName, true));
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(b.restore(TZBBackupFile::kStreamName, m_out));
+        QCOMPARE(readFile(m_out + "/a"), textBytes(20000));
+    }
+
+    void spanning()
+    {
+        const QByteArray big = randomBytes(150000);
+        QVERIFY(writeFile(m_src + "/big", big, m_when));
+        QVERIFY(writeFile(m_src + "/small", "small", m_when));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setMaxSize(BackupFormat::kMinVolumeSize);
+        QVERIFY(backupSource(b));
+        QCOMPARE(o.disks, (QList<quint16>{2, 3, 4, 5, 6}));
+        const QString base = m_archive.chopped(4);
+        for (int v = 1; v <= 6; ++v) {
+            const QString name = v == 1 ? m_archive : base + QStringLiteral(".%1").arg(v, 3, 10, QLatin1Char('0'));
+            QVERIFY2(QFileInfo(name).size() <= BackupFormat::kMinVolumeSize, qPrintable(name));
+        }
+        QVERIFY(!QFileInfo::exists(base + ".007"));
+        o.disks.clear();
+        QVERIFY(restoreAll(b));
+        QCOMPARE(o.disks, (QList<quint16>{2, 3, 4, 5, 6}));
+        QCOMPARE(readFile(m_out + "/big"), big);
+        QCOMPARE(readFile(m_out + "/small"), QByteArray("small"));
+        QCOMPARE(ArchiveInspector::inspectFile(m_archive).size(), 2);
+    }
+
+    void memberEndingAtVolumeBoundary()
+    {
+        // The first member fills the first volume exactly up to the reserve, so the second
+        // member's record and an empty data block end that volume and the member carries on in
+        // the next one.
+        QVERIFY(writeFile(m_src + "/a", randomBytes(2 * 16384), m_when));
+        QVERIFY(writeFile(m_src + "/b", textBytes(100), m_when));
+        const QByteArray nameA = stored(m_src + "/a"), nameB = stored(m_src + "/b");
+        const qint64 firstChunks = 12 + 4 + nameA.size() + 4 + 4;
+        const qint32 maxSize = qint32(firstChunks + 2 * (4 + 16384) + BackupFormat::kVolumeReserve);
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setMaxSize(maxSize);
+        QVERIFY(backupSource(b));
+        const QByteArray first = readFile(m_archive);
+        const QByteArray tail = le32(0) + le32(qint32(nameB.size())) + nameB + le32(0x56EE49F5) +
+                                QByteArray("EC2\0", 4) + le32(0) + le32(12) + "NEXT:DISK002";
+        QCOMPARE(first.right(tail.size()).toHex(), tail.toHex());
+        QCOMPARE(readFile(m_archive.chopped(4) + ".002").left(4), QByteArray("EC2\0", 4));
+        QVERIFY(restoreAll(b));
+        QCOMPARE(readFile(m_out + "/a"), randomBytes(2 * 16384));
+        QCOMPARE(readFile(m_out + "/b"), textBytes(100));
+    }
+
+    void volumeTooSmallIsRefused()
+    {
+        QVERIFY(writeFile(m_src + "/a", "a"));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setMaxSize(BackupFormat::kMinVolumeSize - 1);
+        QVERIFY(!backupSource(b));
+        QCOMPARE(o.errors, QList<int>{4});
+        QVERIFY(!QFileInfo::exists(m_archive));
+    }
+
+    void restoreModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("restored"); // for targets: absent, older, newer
+        QTest::newRow("rmAll") << int(TZBBackupFile::rmAll) << "yyy";
+        QTest::newRow("rmNoOverwrite") << int(TZBBackupFile::rmNoOverwrite) << "ynn";
+        QTest::newRow("rmNewer") << int(TZBBackupFile::rmNewer) << "yyn";
+        QTest::newRow("rmExisting") << int(TZBBackupFile::rmExisting) << "nyy";
+        QTest::newRow("rmExistingNewer") << int(TZBBackupFile::rmExistingNewer) << "nyn";
+    }
+    void restoreModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, restored);
+        const QStringList names{"absent", "older", "newer"};
+        for (const QString &n : names)
+            QVERIFY(writeFile(m_src + "/" + n, "archived", m_when));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QDir().mkpath(m_out);
+        QVERIFY(writeFile(m_out + "/older", "on disk", m_when.addDays(-1)));
+        QVERIFY(writeFile(m_out + "/newer", "on disk", m_when.addDays(1)));
+        b.setRestoreMode(TZBBackupFile::TRestoreMode(mode));
+        QVERIFY(restoreAll(b));
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray now = readFile(m_out + "/" + names[i]);
+            QCOMPARE(now == "archived", restored[i] == QLatin1Char('y'));
+        }
+        QCOMPARE(b.fileCount(), int(restored.count(QLatin1Char('y'))));
+    }
+
+    void restoreHandlersRenameAndRefuse()
+    {
+        QVERIFY(writeFile(m_src + "/keep", "k", m_when));
+        QVERIFY(writeFile(m_src + "/skip", "s", m_when));
+        QVERIFY(writeFile(m_src + "/move", "m", m_when));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QStringList seen;
+        b.OnRestoreFile = [&](QString &name, qint32 fa, bool &doRestore) {
+            QCOMPARE(fa, BackupFormat::toDosDateTime(m_when));
+            seen << name;
+            if (name == "skip")
+                doRestore = false;
+            if (name == "move")
+                name = "../../escaped"; // only the last component counts
+        };
+        QStringList written;
+        b.OnFileRestored = [&](QString &name, QIODevice &stream) {
+            QVERIFY(stream.isWritable());
+            written << QFileInfo(name).fileName();
+        };
+        QVERIFY(restoreAll(b));
+        QCOMPARE(seen, (QStringList{"keep", "move", "skip"}));
+        QCOMPARE(written, (QStringList{"keep", "escaped"}));
+        QCOMPARE(entriesBelow(m_out), (QStringList{"escaped", "keep"}));
+    }
+
+    void fileListMember()
+    {
+        QVERIFY(writeFile(m_src + "/a", "12345", m_when));
+        TZBBackupFile b;
+        b.setSaveFileID(true);
+        QVERIFY(backupSource(b));
+        const QList<ArchiveInspector::Member> members = ArchiveInspector::inspectFile(m_archive);
+        QCOMPARE(members.size(), 2);
+        QCOMPARE(members[0].name, QByteArray("FILE:LIST"));
+        const QByteArray line =
+            stored(m_src + "/a") + "\t" + QByteArray::number(BackupFormat::toDosDateTime(m_when)) + "=5\r\n";
+        QCOMPARE(members[0].size, line.size());
+        const QByteArray header = readFile(m_archive).left(12);
+        QCOMPARE(header, le32(0) + le32(qint32(5 + line.size())) + le32(1));
+        QVERIFY(restoreAll(b));
+        QCOMPARE(entriesBelow(m_out), QStringList{"a"});
+    }
+
+    void nonAsciiNames()
+    {
+        const QString name = QStringLiteral("/账本ABC.db");
+        QVERIFY(writeFile(m_src + name, "x", m_when));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QVERIFY(restoreAll(b));
+        QCOMPARE(entriesBelow(m_out), QStringList{QStringLiteral("账本abc.db")});
+    }
+
+    void stopFromProgressKeepsEarlierArchive()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(100000)));
+        QVERIFY(writeFile(m_archive, "earlier archive"));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        int calls = 0;
+        b.OnProgress = [&](const QString &, int percent, bool &cont) {
+            if (++calls == 3)
+                cont = false;
+            QVERIFY(percent >= 0 && percent <= 100);
+        };
+        QVERIFY(!backupSource(b));
+        QCOMPARE(o.errors, QList<int>());
+        QCOMPARE(readFile(m_archive), QByteArray("earlier archive"));
+        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList{"Backup.BAK"});
+    }
+
+    void progressReports()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(40000)));
+        TZBBackupFile b;
+        QList<int> percents;
+        QStringList names;
+        b.OnProgress = [&](const QString &name, int percent, bool &) {
+            percents << percent;
+            names << QFileInfo(name).fileName();
+        };
+        QVERIFY(backupSource(b));
+        QCOMPARE(percents, (QList<int>{0, 40, 81, 100, 100}));
+        QCOMPARE(names, (QStringList{"", "a", "a", "a", ""}));
+        percents.clear();
+        QVERIFY(restoreAll(b));
+        QCOMPARE(percents, (QList<int>{40, 81, 100, 100}));
+    }
+
+    void stopFromDiskPrompt_data()
+    {
+        QTest::addColumn<bool>("handler");
+        QTest::newRow("OnNeedDisk") << true;
+        QTest::newRow("message box") << false;
+    }
+    void stopFromDiskPrompt()
+    {
+        QFETCH(bool, handler);
+        QVERIFY(writeFile(m_src + "/a", randomBytes(100000)));
+        RecordingMessages messages;
+        messages.answer({false});
+        TZBBackupFile b;
+        if (handler)
+            b.OnNeedDisk = [](quint16, bool &cont) { cont = false; };
+        b.setMaxSize(BackupFormat::kMinVolumeSize);
+        QVERIFY(!backupSource(b));
+        QCOMPARE(b.errorCode(), 0);
+        QCOMPARE(messages.texts(),
+                 handler ? QStringList() : QStringList{"请插入一个空白的磁盘2并且按《确定》按钮继续。"});
+        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+    }
+
+    void restorePromptsForMissingVolume()
+    {
+        QVERIFY(writeFile(m_src + "/a", randomBytes(60000)));
+        TZBBackupFile b;
+        b.setMaxSize(BackupFormat::kMinVolumeSize);
+        b.OnNeedDisk = [](quint16, bool &) {};
+        QVERIFY(backupSource(b));
+        const QString second = m_archive.chopped(4) + ".002";
+        QVERIFY(QFile::rename(second, second + ".away"));
+        RecordingMessages messages;
+        messages.answer({true, false});
+        b.OnNeedDisk = nullptr;
+        QVERIFY(!restoreAll(b));
+        QCOMPARE(messages.texts(RecordingMessages::Kind::Information).size(), 2);
+        QCOMPARE(entriesBelow(m_out), QStringList()); // the unfinished member is not left behind
+        QVERIFY(QFile::rename(second + ".away", second));
+        messages.answer({true});
+        QVERIFY(restoreAll(b));
+        QCOMPARE(readFile(m_out + "/a"), randomBytes(60000));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("code");
+        QTest::newRow("archive directory missing") << "nodir" << 4;
+        QTest::newRow("source vanishes while writing") << "vanish" << 1;
+        QTest::newRow("source unreadable") << "unreadable" << 1;
+    }
+    void errors()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, code);
+        QVERIFY(writeFile(m_src + "/a", textBytes(50000)));
+        QVERIFY(writeFile(m_src + "/b", "b"));
+        TZBBackupFile b;
+        if (setup == "nodir")
+            m_archive = m_tmp.filePath("missing/dir/x.bak");
+        if (setup == "vanish")
+            b.OnProgress = [this](const QString &, int, bool &) { QFile::remove(m_src + "/b"); };
+        if (setup == "unreadable") {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            QFile::setPermissions(m_src + "/b", QFileDevice::WriteOwner);
+        }
+        RecordingMessages messages;
+        QVERIFY(!backupSource(b));
+        QCOMPARE(b.errorCode(), code);
+        QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{BackupFormat::errorText(code)});
+        QVERIFY(!QFileInfo::exists(m_archive));
+        if (setup != "nodir")
+            QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+    }
+
+    void restoreTargetNotWritable()
+    {
+        QVERIFY(writeFile(m_src + "/a", "a"));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QDir().mkpath(m_out + "/a"); // a directory stands where the file goes
+        RecordingMessages messages;
+        QVERIFY(!restoreAll(b));
+        QCOMPARE(b.errorCode(), 1);
+        QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"不能读文件"});
+        QCOMPARE(entriesBelow(m_out), QStringList{"a"});
+    }
+
+    void restoreNeedsArchiveAndDirectory()
+    {
+        RecordingMessages messages;
+        TZBBackupFile b;
+        QVERIFY(!b.restore(m_archive, m_out)); // missing archive: no message
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(writeFile(m_src + "/a", "a"));
+        QVERIFY(backupSource(b));
+        QVERIFY(!b.restore(m_archive, QString()));
+        QCOMPARE(b.errorCode(), 1);
+    }
+
+    void unreadableArchiveThrows()
+    {
+        QVERIFY(writeFile(m_archive, "abc"));
+        TZBBackupFile b;
+        try {
+            b.restore(m_archive, m_out);
+            QFAIL("no exception");
+        } catch (const BackupArchiveError &e) {
+            QCOMPARE(e.message(), QStringLiteral("不能读备份的文件"));
+        }
+        QVERIFY(!b.busy());
+    }
+
+    void collectsOnlyRegularFilesAndSkipsArchive()
+    {
+        QVERIFY(writeFile(m_src + "/.hidden", "h"));
+        QVERIFY(writeFile(m_src + "/plain", "p"));
+        QDir().mkpath(m_src + "/sub");
+        QVERIFY(QFile::link(m_src + "/plain", m_src + "/link"));
+        QVERIFY(mkfifo(QFile::encodeName(m_src + "/fifo").constData(), 0600) == 0);
+        m_archive = m_src + "/Self.bak";
+        QVERIFY(writeFile(m_archive, "old"));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QStringList names;
+        for (const auto &m : ArchiveInspector::inspectFile(m_archive))
+            names << QFileInfo(QString::fromUtf8(m.name)).fileName();
+        QCOMPARE(names, (QStringList{".hidden", "plain"}));
+    }
+
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("members");
+        QTest::newRow("wildcard") << "*.db" << QStringList{"a.db", "B.DB"};
+        QTest::newRow("question mark") << "?.db" << QStringList{"a.db", "B.DB"};
+        QTest::newRow("exact") << "c.txt" << QStringList{"c.txt"};
+        QTest::newRow("recursive, subdirectories first")
+            << "*.db /S" << QStringList{"d1/deep/y.db", "d1/x.db", "a.db", "B.DB"};
+        QTest::newRow("recursive without blank") << "*.db/s" << QStringList{"d1/deep/y.db", "d1/x.db", "a.db", "B.DB"};
+    }
+    void patterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, members);
+        for (const char *f : {"a.db", "B.DB", "c.txt", "d1/x.db", "d1/deep/y.db", "d2/z.txt"}) {
+            QDir().mkpath(QFileInfo(m_src + "/" + f).path());
+            QVERIFY(writeFile(m_src + "/" + f, f));
+        }
+        QVERIFY(QFile::link(m_src + "/d1", m_src + "/linked")); // never entered
+        TZBBackupFile b;
+        QVERIFY(b.backup(m_src + "/" + pattern, m_archive, false));
+        QStringList names;
+        for (const auto &m : ArchiveInspector::inspectFile(m_archive))
+            names << QString::fromUtf8(m.name);
+        QStringList expected;
+        for (const QString &m : members)
+            expected << QString::fromUtf8(stored(m_src + "/" + m));
+        QCOMPARE(names, expected);
+    }
+
+    void incrementalUsesArchiveFlag()
+    {
+        QVERIFY(writeFile(m_src + "/a", "a", m_when));
+        QVERIFY(writeFile(m_src + "/b", "b", m_when));
+        if (lsetxattr(QFile::encodeName(m_src + "/a").constData(), "user.probe", "1", 1, 0) != 0)
+            QSKIP("no extended attributes here");
+        TZBBackupFile b;
+        b.setBackupMode(TZBBackupFile::bmIncremental);
+        QVERIFY(b.setArchiveFlag());
+        QVERIFY(backupSource(b));
+        QCOMPARE(b.fileCount(), 2);
+        QVERIFY(!ArchiveFlag::isSet(m_src + "/a"));
+        QVERIFY(writeFile(m_src + "/b", "changed", m_when.addSecs(60)));
+        QVERIFY(backupSource(b));
+        QCOMPARE(b.fileCount(), 1);
+        QCOMPARE(ArchiveInspector::inspectFile(m_archive).front().name, stored(m_src + "/b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTZBBackupFile)
+#include "tst_tzbbackupfile.moc"
