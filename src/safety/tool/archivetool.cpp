@@ -1,0 +1,224 @@
+#include "archivetool.h"
+
+#include "archiveinspector.h"
+#include "backuparchiveerror.h"
+#include "backupformat.h"
+#include "gbtext.h"
+#include "tzbbackupfile.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QStringList kLevels{"fastest", "none", "default", "max"};
+const QStringList kModes{"all", "no-overwrite", "newer", "existing", "existing-newer"};
+
+QString usage()
+{
+    return QStringLiteral(
+        "用法：\n"
+        "  daderozo-archive create <目录> <备份文件> [--volume-size 字节数] [--level fastest|none|default|max] "
+        "[--recursive]\n"
+        "  daderozo-archive list <备份文件>\n"
+        "  daderozo-archive verify <备份文件>\n"
+        "  daderozo-archive extract <备份文件> <目录> [--mode "
+        "all|no-overwrite|newer|existing|existing-newer]\n");
+}
+
+} // namespace
+
+ArchiveTool::ArchiveTool(QTextStream &out, QTextStream &err, bool showProgress)
+    : m_out(out)
+    , m_err(err)
+    , m_showProgress(showProgress)
+{}
+
+int ArchiveTool::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument("command", "create, list, verify or extract");
+    parser.addOption({"volume-size", "volume size in bytes", "bytes", "0"});
+    parser.addOption({"level", "compression level", "level", "fastest"});
+    parser.addOption({"mode", "restore mode", "mode", "all"});
+    parser.addOption({"recursive", "include subdirectories"});
+    if (!parser.parse(QStringList{"daderozo-archive"} + arguments)) {
+        m_err << parser.errorText() << '\n' << usage();
+        return Usage;
+    }
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    bool sizeOk = false;
+    const qint32 volumeSize = parser.value("volume-size").toInt(&sizeOk);
+    const int level = kLevels.indexOf(parser.value("level"));
+    const int mode = kModes.indexOf(parser.value("mode"));
+    if (command == "create" && args.size() == 3 && sizeOk && volumeSize >= 0 && level >= 0)
+        return create(args, volumeSize, level, parser.isSet("recursive"));
+    if (command == "list" && args.size() == 2)
+        return list(args[1]);
+    if (command == "verify" && args.size() == 2)
+        return verify(args[1]);
+    if (command == "extract" && args.size() == 3 && mode >= 0)
+        return extract(args[1], args[2], mode);
+    m_err << usage();
+    return Usage;
+}
+
+void ArchiveTool::progress(const QString &name, int percent)
+{
+    if (!m_showProgress)
+        return;
+    m_err << QStringLiteral("\r%1% %2").arg(percent, 3).arg(QFileInfo(name).fileName().left(60)) << "\x1b[K";
+    m_err.flush();
+    m_progressShown = true;
+}
+
+void ArchiveTool::endProgress()
+{
+    if (m_progressShown)
+        m_err << '\n';
+    m_progressShown = false;
+}
+
+int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, bool recursive)
+{
+    const QString directory = args[1], archive = args[2];
+    if (!QFileInfo(directory).isDir()) {
+        m_err << QStringLiteral("找不到目录：%1\n").arg(directory);
+        return MissingFile;
+    }
+    if (volumeSize != 0 && volumeSize < BackupFormat::kMinVolumeSize) {
+        m_err << QStringLiteral("分卷大小至少为%1字节\n").arg(BackupFormat::kMinVolumeSize);
+        return Usage;
+    }
+    TZBBackupFile backup;
+    backup.setCompressionLevel(TZBBackupFile::TCompressionLevel(level));
+    backup.setMaxSize(volumeSize);
+    int error = 0;
+    backup.OnError = [&](int code, const QString &) { error = code; };
+    backup.OnProgress = [this](const QString &name, int percent, bool &) { progress(name, percent); };
+    backup.OnNeedDisk = [](quint16, bool &) {}; // volumes go beside the archive
+    const bool ok = recursive ? backup.backup(directory + QStringLiteral("/* /s"), archive, false)
+                              : backup.backup(directory, archive, true);
+    endProgress();
+    if (ok) {
+        m_out << QStringLiteral("已备份%1个文件到%2\n").arg(backup.fileCount()).arg(archive);
+        return Ok;
+    }
+    return failed(error, backup.currentFile(), error == 1 ? MissingFile : WriteFailed);
+}
+
+int ArchiveTool::failed(int error, const QString &file, int exitCode)
+{
+    if (error == 0) {
+        m_err << QStringLiteral("操作已停止\n");
+        return Stopped;
+    }
+    m_err << BackupFormat::errorText(error);
+    if (error == 1)
+        m_err << QStringLiteral("：%1").arg(file);
+    m_err << '\n';
+    return exitCode;
+}
+
+int ArchiveTool::list(const QString &archive)
+{
+    if (!QFileInfo::exists(archive)) {
+        m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
+        return MissingFile;
+    }
+    try {
+        for (const ArchiveInspector::Member &m : inspect(archive, {})) {
+            const QDateTime when = BackupFormat::fromDosDateTime(m.dateTime);
+            m_out << GbText::decode(m.name) << '\t' << m.size << '\t'
+                  << (when.isValid() ? when.toString("yyyy-MM-dd HH:mm:ss") : QStringLiteral("-")) << '\n';
+        }
+    } catch (const BackupArchiveError &e) {
+        return damaged(archive, e.message(), e.detail());
+    }
+    return Ok;
+}
+
+int ArchiveTool::verify(const QString &archive)
+{
+    if (!QFileInfo::exists(archive)) {
+        m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
+        return MissingFile;
+    }
+    try {
+        qint64 bytes = 0;
+        const auto members = inspect(archive, [&](qint64 done, qint64 total) {
+            bytes = done;
+            progress(archive, total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0);
+        });
+        endProgress();
+        m_out << QStringLiteral("备份文件完好：%1个成员，共%2字节\n").arg(members.size()).arg(bytes);
+    } catch (const BackupArchiveError &e) {
+        endProgress();
+        return damaged(archive, e.message(), e.detail());
+    }
+    return Ok;
+}
+
+QList<ArchiveInspector::Member> ArchiveTool::inspect(const QString &archive, const ArchiveInspector::Progress &progress)
+{
+    m_missingVolume.clear();
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupArchiveError(BackupArchiveError::Unreadable, file.errorString());
+    const auto opener = [&](int number) -> std::unique_ptr<QIODevice> {
+        auto next = std::make_unique<QFile>(BackupFormat::volumeName(archive, number));
+        if (next->open(QIODevice::ReadOnly))
+            return next;
+        m_missingVolume = next->fileName();
+        return nullptr;
+    };
+    return ArchiveInspector::inspect(file, opener, progress);
+}
+
+int ArchiveTool::damaged(const QString &archive, const QString &message, const QString &detail)
+{
+    if (!m_missingVolume.isEmpty()) {
+        m_err << QStringLiteral("找不到分卷：%1\n").arg(m_missingVolume);
+        return MissingFile;
+    }
+    m_err << archive << QStringLiteral("：") << message << QStringLiteral("（") << detail << QStringLiteral("）\n");
+    return Damaged;
+}
+
+int ArchiveTool::extract(const QString &archive, const QString &directory, int mode)
+{
+    if (!QFileInfo::exists(archive)) {
+        m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
+        return MissingFile;
+    }
+    TZBBackupFile restore;
+    restore.setRestoreMode(TZBBackupFile::TRestoreMode(mode));
+    int error = 0;
+    m_missingVolume.clear();
+    restore.OnError = [&](int code, const QString &) { error = code; };
+    restore.OnProgress = [this](const QString &name, int percent, bool &) { progress(name, percent); };
+    restore.OnNeedDisk = [&](quint16 disk, bool &cont) {
+        const QString volume = BackupFormat::volumeName(archive, disk);
+        if (!QFileInfo::exists(volume)) {
+            m_missingVolume = volume;
+            cont = false;
+        }
+    };
+    try {
+        const bool ok = restore.restore(archive, directory);
+        endProgress();
+        if (ok) {
+            m_out << QStringLiteral("已恢复%1个文件到%2\n").arg(restore.fileCount()).arg(directory);
+            return Ok;
+        }
+    } catch (const BackupArchiveError &e) {
+        endProgress();
+        return damaged(archive, e.message(), e.detail());
+    }
+    if (!m_missingVolume.isEmpty())
+        return damaged(archive, QString(), QString());
+    return failed(error, restore.currentFile(), error == 6 ? Damaged : WriteFailed);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "archiveinspector.h"
+
+#include <QStringList>
+
+class QTextStream;
+
+// The command-line archive tool for administrators and scheduled jobs:
+//   create <directory> <archive> [--volume-size BYTES] [--level fastest|none|default|max] [--recursive]
+//   list <archive>
+//   verify <archive>
+//   extract <archive> <directory> [--mode all|no-overwrite|newer|existing|existing-newer]
+// Progress goes to the terminal when there is one; results to out, problems to err.
+class ArchiveTool
+{
+public:
+    enum ExitCode {
+        Ok = 0,
+        Usage = 1,
+        MissingFile = 2, // source, archive or volume not found (or a source that cannot be read)
+        Damaged = 3,     // the archive is damaged
+        WriteFailed = 4, // the archive or an extracted file could not be written
+        Stopped = 5      // stopped before the end
+    };
+
+    ArchiveTool(QTextStream &out, QTextStream &err, bool showProgress);
+
+    // arguments without the program name.
+    int run(const QStringList &arguments);
+
+private:
+    int create(const QStringList &args, qint32 volumeSize, int level, bool recursive);
+    int list(const QString &archive);
+    int verify(const QString &archive);
+    int extract(const QString &archive, const QString &directory, int mode);
+    // Reads the archive and its volumes; a volume that cannot be opened is noted in m_missingVolume.
+    QList<ArchiveInspector::Member> inspect(const QString &archive, const ArchiveInspector::Progress &progress);
+    // Reports damage (or the missing volume) and gives the exit code.
+    int damaged(const QString &archive, const QString &message, const QString &detail);
+    // Reports an operation's error code (0: stopped) and gives the exit code.
+    int failed(int error, const QString &file, int exitCode);
+    void progress(const QString &name, int percent);
+    void endProgress();
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+    bool m_showProgress;
+    bool m_progressShown = false;
+    QString m_missingVolume;
+};

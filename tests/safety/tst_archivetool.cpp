@@ -1,0 +1,110 @@
+#include "archivetestkit.h"
+#include "archivetool.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace ArchiveTestKit;
+
+// The command-line tool: what it prints and its exit codes.
+class TestArchiveTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_out, m_err;
+
+    int run(const QStringList &args)
+    {
+        m_out.clear();
+        m_err.clear();
+        QTextStream out(&m_out), err(&m_err);
+        ArchiveTool tool(out, err, false);
+        const int code = tool.run(args);
+        out.flush();
+        err.flush();
+        return code;
+    }
+
+    QString path(const QString &name) const { return m_tmp.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(path("src/sub"));
+        QVERIFY(writeFile(path("src/random.bin"), randomBytes(120000), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 6))));
+        QVERIFY(writeFile(path("src/text.txt"), textBytes(70000)));
+        QVERIFY(writeFile(path("src/sub/deep.txt"), "deep"));
+    }
+
+    void spannedRoundTrip()
+    {
+        QCOMPARE(run({"create", path("src"), path("set/a.bak"), "--volume-size", "40000"}), 4); // no folder yet
+        QDir().mkpath(path("set"));
+        QCOMPARE(run({"create", path("src"), path("set/a.bak"), "--volume-size", "40000"}), 0);
+        QVERIFY(QFileInfo::exists(path("set/a.004")));
+        QCOMPARE(run({"list", path("set/a.bak")}), 0);
+        const QStringList lines = m_out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QString::fromUtf8(stored(path("src/random.bin"))) + "\t120000\t2024-01-02 03:04:06");
+        QCOMPARE(run({"verify", path("set/a.bak")}), 0);
+        QVERIFY(m_out.contains("2个成员"));
+        QCOMPARE(run({"extract", path("set/a.bak"), path("out")}), 0);
+        QCOMPARE(readFile(path("out/random.bin")), randomBytes(120000));
+        QCOMPARE(readFile(path("out/text.txt")), textBytes(70000));
+    }
+
+    void recursiveCreate()
+    {
+        QCOMPARE(run({"create", path("src"), path("r.bak"), "--recursive", "--level", "max"}), 0);
+        QCOMPARE(run({"list", path("r.bak")}), 0);
+        QCOMPARE(m_out.count('\n'), 3);
+        QVERIFY(m_out.startsWith(QString::fromUtf8(stored(path("src/sub/deep.txt")))));
+    }
+
+    void exitCodes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList() << 1 << "用法";
+        QTest::newRow("unknown level") << QStringList{"create", path("src"), path("x.bak"), "--level", "9"} << 1
+                                       << "用法";
+        QTest::newRow("volume too small")
+            << QStringList{"create", path("src"), path("x.bak"), "--volume-size", "100"} << 1 << "分卷大小";
+        QTest::newRow("missing directory") << QStringList{"create", path("nope"), path("x.bak")} << 2 << "找不到目录";
+        QTest::newRow("missing archive") << QStringList{"verify", path("nope.bak")} << 2 << "找不到备份文件";
+        QTest::newRow("missing volume, verify") << QStringList{"verify", path("gap/a.bak")} << 2 << "找不到分卷";
+        QTest::newRow("missing volume, extract")
+            << QStringList{"extract", path("gap/a.bak"), path("gapout")} << 2 << "找不到分卷";
+        QTest::newRow("damaged, list") << QStringList{"list", path("bad.bak")} << 3 << "无效的备份文件";
+        QTest::newRow("damaged, verify") << QStringList{"verify", path("bad.bak")} << 3 << "无效的备份文件";
+        QTest::newRow("damaged, extract")
+            << QStringList{"extract", path("bad.bak"), path("badout")} << 3 << "无效的备份文件";
+        QTest::newRow("archive not writable")
+            << QStringList{"create", path("src"), path("no/dir/x.bak")} << 4 << "不能写备份的文件";
+        QTest::newRow("target not writable")
+            << QStringList{"extract", path("good.bak"), path("src/text.txt")} << 4 << "不能读文件";
+    }
+    void exitCodes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        if (!QFileInfo::exists(path("bad.bak"))) {
+            QDir().mkpath(path("gap"));
+            QCOMPARE(run({"create", path("src"), path("gap/a.bak"), "--volume-size", "40000"}), 0);
+            QVERIFY(QFile::remove(path("gap/a.003")));
+            QCOMPARE(run({"create", path("src"), path("good.bak")}), 0);
+            QByteArray bytes = readFile(path("good.bak"));
+            bytes.chop(4); // no end marker
+            QVERIFY(writeFile(path("bad.bak"), bytes));
+        }
+        QCOMPARE(run(args), code);
+        QVERIFY2(m_err.contains(message), qPrintable(m_err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveTool)
+#include "tst_archivetool.moc"
