@@ -1,0 +1,37 @@
+#pragma once
+
+#include "appstate.h"
+#include "sqlstatement.h"
+
+#include <QString>
+
+#include <optional>
+
+// Numbers for new records, counted per period: kind C runs on through the table, Y per year,
+// M per month, D per day. A number is prefix + period + a zero-padded counter, and the next one
+// is one more than the largest counter of that prefix and period in the table.
+class AutoNumber
+{
+public:
+    struct Request
+    {
+        QChar kind;    // C, Y, M or D (upper case)
+        QString field; // the numbered column
+        QString table; // the table counted in
+        QString prefix;
+        int width = 0;          // characters of period and counter together
+        QString monthValue;     // "YYYYMM", for Y and M
+        QString dayValue;       // "YYYYMMDD", for D
+        QString extraCondition; // appended with WHERE or AND
+        TSqlType sqlType = TSqlType::urStandard;
+    };
+
+    static bool isNumbered(QChar kind);
+    // The period text of a request: none (C), year (Y), year and month (M), day (D).
+    static QString period(const Request &request);
+    // The statement that reads the largest counter (one row, one column, or no row).
+    static SqlStatement statement(const Request &request);
+    // The new value from the statement's result (empty when there was no row); nothing when
+    // the counter would outgrow its digits or there is no room for digits at all.
+    static std::optional<QString> nextValue(const Request &request, const QString &maxResult);
+};

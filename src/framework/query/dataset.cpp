@@ -1,0 +1,462 @@
+#include "dataset.h"
+
+#include "database.h"
+#include "databaseerror.h"
+#include "tables.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+FieldKind kindOf(Schema::ColumnType type)
+{
+    switch (type) {
+    case Schema::ColumnType::Text:
+        return FieldKind::Text;
+    case Schema::ColumnType::Integer:
+        return FieldKind::Integer;
+    case Schema::ColumnType::Float:
+        return FieldKind::Float;
+    case Schema::ColumnType::Date:
+        return FieldKind::Date;
+    case Schema::ColumnType::Blob:
+        return FieldKind::Blob;
+    }
+    return FieldKind::Text;
+}
+
+FieldKind kindOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return FieldKind::Integer;
+    case QMetaType::Double:
+        return FieldKind::Float;
+    case QMetaType::Bool:
+        return FieldKind::Boolean;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldKind::Date;
+    default:
+        return FieldKind::Text;
+    }
+}
+
+// The column's definition: in the base table first, then in any table that has it.
+const Schema::Column *schemaColumn(const QString &baseTable, const QString &name)
+{
+    if (const Schema::Table *table = Schema::table(baseTable)) {
+        if (const Schema::Column *column = table->column(name))
+            return column;
+    }
+    for (const Schema::Table &table : Schema::tables()) {
+        if (const Schema::Column *column = table.column(name))
+            return column;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DataSet::DataSet(QObject *parent)
+    : QObject(parent)
+{}
+
+DataSet::~DataSet() = default;
+
+Database &DataSet::database() const
+{
+    return m_database ? *m_database : Database::requirePrimary();
+}
+
+DataField &DataSet::addCalculatedField(const QString &name, FieldKind kind, DataField::Calculator calculator,
+                                       const QString &sumExpression)
+{
+    DataField &field = m_declared.emplace_back(name, kind, 0, FieldRole::Calculated);
+    field.setCalculator(std::move(calculator));
+    field.setSumExpression(sumExpression);
+    return field;
+}
+
+DataField &DataSet::addLookupField(const QString &name, FieldKind kind, int width, const QString &keyField,
+                                   const QString &statement)
+{
+    DataField &field = m_declared.emplace_back(name, kind, width, FieldRole::Lookup);
+    field.setLookup(keyField, statement);
+    return field;
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        return;
+    Database &db = database();
+    auto shape = std::make_unique<SelectShape>(m_sql);
+    QVector<qint64> ids;
+    emit aboutToReset();
+    try {
+        if (shape->isPageable() && db.backend() == Database::Backend::Sqlite) {
+            buildFields(db.exec(shape->pageStatement({})).record(), shape->baseTable(), true);
+            QSqlQuery keys = db.exec(shape->keyStatement());
+            while (keys.next())
+                ids.append(keys.value(0).toLongLong());
+            m_shape = std::move(shape);
+            loadLookups();
+            m_store.reset(std::move(ids), [this](const QVector<qint64> &wanted) { return fetchRows(wanted); });
+        } else {
+            QSqlQuery query = db.exec(m_sql);
+            buildFields(query.record(), shape->baseTable(), false);
+            m_shape = std::move(shape);
+            loadLookups();
+            m_store.reset({}, nullptr);
+            while (query.next())
+                m_store.insert(m_store.count(), rowFromQuery(query));
+        }
+    } catch (...) {
+        m_fields.clear();
+        m_store.clear();
+        m_shape.reset();
+        emit resetDone();
+        throw;
+    }
+    m_state = State::Browse;
+    m_current = m_store.count() > 0 ? 0 : -1;
+    loadCurrent();
+    emit resetDone();
+    emit stateChanged();
+    emit currentRowChanged(m_current);
+    onAfterOpen();
+    if (m_afterOpen)
+        m_afterOpen(*this);
+    fireAfterScroll();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    emit aboutToReset();
+    m_state = State::Inactive;
+    m_store.clear();
+    m_fields.clear();
+    m_resultColumn.clear();
+    m_lookups.clear();
+    m_shape.reset();
+    m_current = -1;
+    m_currentValues.clear();
+    m_buffer.clear();
+    m_original.clear();
+    emit resetDone();
+    emit stateChanged();
+}
+
+void DataSet::buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId)
+{
+    m_fields.clear();
+    m_resultColumn.clear();
+    const int columns = record.count() - (lastIsRowId ? 1 : 0);
+    for (int i = 0; i < columns; ++i) {
+        QString name = record.fieldName(i).toUpper();
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
+            name = name.mid(dot + 1);
+        // A second column of the same name (a join over tables sharing a column) gets a suffix.
+        for (int n = 1; fieldIndex(name) >= 0; ++n)
+            name = record.fieldName(i).toUpper() + QLatin1Char('_') + QString::number(n);
+        const Schema::Column *column = schemaColumn(baseTable, name);
+        if (column)
+            m_fields.emplace_back(name, kindOf(column->type), column->width);
+        else
+            m_fields.emplace_back(name, kindOf(record.field(i).metaType()));
+        m_resultColumn.append(i);
+    }
+    for (const DataField &declared : m_declared) {
+        if (fieldIndex(declared.name()) >= 0)
+            continue;
+        m_fields.push_back(declared);
+        m_resultColumn.append(-1);
+    }
+}
+
+void DataSet::loadLookups()
+{
+    m_lookups.clear();
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        if (f.role() != FieldRole::Lookup || f.lookupStatement().isEmpty())
+            continue;
+        QHash<QString, QVariant> &map = m_lookups[i];
+        QSqlQuery query = database().exec(f.lookupStatement());
+        while (query.next())
+            map.insert(query.value(0).toString(), f.fromDatabase(query.value(1)));
+    }
+}
+
+RowValues DataSet::rowFromQuery(const QSqlQuery &query) const
+{
+    RowValues row(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_resultColumn.at(i) >= 0)
+            row[i] = m_fields.at(i).fromDatabase(query.value(m_resultColumn.at(i)));
+    }
+    complete(row);
+    return row;
+}
+
+QHash<qint64, RowValues> DataSet::fetchRows(const QVector<qint64> &ids) const
+{
+    QHash<qint64, RowValues> rows;
+    if (ids.isEmpty() || !m_shape)
+        return rows;
+    QSqlQuery query = database().exec(m_shape->pageStatement(ids));
+    const int idColumn = query.record().count() - 1;
+    while (query.next())
+        rows.insert(query.value(idColumn).toLongLong(), rowFromQuery(query));
+    return rows;
+}
+
+// Fills the looked-up and calculated fields of a row; changedColumn limits the look-ups to the
+// fields keyed by that column (-1: all).
+void DataSet::complete(RowValues &row, int changedColumn) const
+{
+    if (row.size() != fieldCount())
+        return;
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        if (f.role() != FieldRole::Lookup)
+            continue;
+        const int key = fieldIndex(f.lookupKeyField());
+        if (key < 0 || (changedColumn >= 0 && changedColumn != key))
+            continue;
+        row[i] = m_lookups.value(i).value(row.at(key).toString());
+    }
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        if (f.role() == FieldRole::Calculated && f.calculator())
+            row[i] = f.calculator()(*this, row);
+    }
+}
+
+DataField *DataSet::findField(const QString &name)
+{
+    const int i = fieldIndex(name);
+    return i >= 0 ? &m_fields.at(i) : nullptr;
+}
+
+const DataField *DataSet::findField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i >= 0 ? &m_fields.at(i) : nullptr;
+}
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_fields.at(i).name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DataSet::loadCurrent()
+{
+    m_currentValues = m_current >= 0 ? m_store.row(m_current) : RowValues();
+    if (m_currentValues.size() != fieldCount())
+        m_currentValues = RowValues(fieldCount());
+}
+
+bool DataSet::moveTo(int row)
+{
+    if (!isActive() || isEditing() || row < 0 || row >= recordCount())
+        return false;
+    if (row == m_current)
+        return true;
+    m_current = row;
+    loadCurrent();
+    emit currentRowChanged(m_current);
+    fireAfterScroll();
+    return true;
+}
+
+void DataSet::fireAfterScroll()
+{
+    onAfterScroll();
+    if (m_afterScroll)
+        m_afterScroll(*this);
+}
+
+void DataSet::fireUpdateError(const DatabaseError &error)
+{
+    if (m_onUpdateError)
+        m_onUpdateError(*this, error);
+    onUpdateError(error);
+}
+
+QVariant DataSet::value(int column) const
+{
+    if (column < 0 || column >= fieldCount())
+        return {};
+    return isEditing() ? m_buffer.value(column) : m_currentValues.value(column);
+}
+
+QVariant DataSet::value(const QString &name) const
+{
+    return value(fieldIndex(name));
+}
+
+void DataSet::setValue(const QString &name, const QVariant &value)
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw std::logic_error("no field " + name.toStdString());
+    setValue(column, value);
+}
+
+void DataSet::setValue(int column, const QVariant &value)
+{
+    if (!isEditing())
+        throw std::logic_error("the data set is not being edited");
+    m_buffer[column] = m_fields.at(column).fitted(value);
+    complete(m_buffer, column);
+    emit rowChanged(m_current);
+}
+
+QVariant DataSet::valueAt(int row, int column)
+{
+    if (row == m_current)
+        return value(column);
+    return m_store.row(row).value(column);
+}
+
+RowValues DataSet::currentValues() const
+{
+    return isEditing() ? m_buffer : m_currentValues;
+}
+
+QVariant DataSet::valueIn(const RowValues &row, const QString &name) const
+{
+    return row.value(fieldIndex(name));
+}
+
+void DataSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void DataSet::append()
+{
+    if (!isActive())
+        throw std::logic_error("the data set is not open");
+    if (isEditing())
+        return;
+    onBeforeInsert();
+    if (m_beforeInsert)
+        m_beforeInsert(*this);
+    RowValues blank(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_fields.at(i).kind() == FieldKind::Text && m_fields.at(i).isData())
+            blank[i] = QString();
+    }
+    complete(blank);
+    const int row = m_store.count();
+    emit rowAboutToBeInserted(row);
+    m_store.insert(row, blank);
+    emit rowInserted(row);
+    m_current = row;
+    m_currentValues = blank;
+    m_buffer = blank;
+    m_original.clear();
+    setState(State::Insert);
+    emit currentRowChanged(m_current);
+}
+
+void DataSet::edit()
+{
+    if (!isActive())
+        throw std::logic_error("the data set is not open");
+    if (isEditing() || isEmpty())
+        return;
+    onBeforeEdit();
+    if (m_beforeEdit)
+        m_beforeEdit(*this);
+    m_buffer = m_currentValues;
+    m_original = m_currentValues;
+    setState(State::Edit);
+}
+
+void DataSet::post(bool runBeforePost)
+{
+    if (!isEditing())
+        return;
+    if (runBeforePost) {
+        onBeforePost();
+        if (m_beforePost)
+            m_beforePost(*this);
+    }
+    m_store.put(m_current, m_buffer);
+    m_currentValues = m_buffer;
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    emit rowChanged(m_current);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_original.clear();
+    setState(State::Browse);
+    if (inserting) {
+        removeCurrent();
+        return;
+    }
+    emit rowChanged(m_current);
+}
+
+void DataSet::removeCurrent()
+{
+    if (m_current < 0)
+        return;
+    const int row = m_current;
+    emit rowAboutToBeRemoved(row);
+    m_store.remove(row);
+    emit rowRemoved(row);
+    m_current = qMin(row, m_store.count() - 1);
+    loadCurrent();
+    emit currentRowChanged(m_current);
+    fireAfterScroll();
+}
+
+void DataSet::refreshCurrent()
+{
+    if (m_current < 0 || isEditing())
+        return;
+    m_store.dropCache();
+    loadCurrent();
+    emit rowChanged(m_current);
+}
+
+QVariant DataSet::sum(const QString &fieldName) const
+{
+    const DataField *f = findField(fieldName);
+    if (!f || !m_shape)
+        return {};
+    QString expression = f->isData() ? f->name() : f->sumExpression();
+    if (expression.isEmpty())
+        return {};
+    QSqlQuery query = database().exec(m_shape->sumStatement(expression));
+    return query.next() ? QVariant(query.value(0).toDouble()) : QVariant(0.0);
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "datafield.h"
+#include "rowstore.h"
+#include "selectshape.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlRecord>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Database;
+class DatabaseError;
+
+// A data set of our own over one SELECT statement: its fields, its rows in order, a cursor, the
+// states browse, insert and edit, and the events the windows hook into.
+//
+// Opening never reads the whole result: a statement over one table reads only its row ids in
+// order and fetches rows by pages when a view or the cursor reaches them (other statements are
+// read whole). Editing works on a buffer; post() puts the buffer into the row, cancel() throws
+// it away. The data set itself writes nothing to the database: its users (TZBQuery) do that and
+// post afterwards. Sums over all rows come from the database (sum()).
+//
+// Events: for each of before-insert, before-edit, before-post, after-open, after-scroll and
+// update-error the derived component's handler (the virtual on...() function) runs first, then
+// the window's handler set with the matching set...() function. A handler stops the operation
+// by throwing (SilentAbort after its message).
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    using Handler = std::function<void(DataSet &)>;
+    using ErrorHandler = std::function<void(DataSet &, const DatabaseError &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // The connection the statement runs on; the program's connection when none is set.
+    void setDatabase(Database *database) { m_database = database; }
+    Database &database() const;
+    const QString &DatabaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
+
+    const QString &sql() const { return m_sql; }
+    void setSql(const QString &statement) { m_sql = statement; }
+
+    // Fields that are no column of the result; declared before opening, kept across reopening.
+    DataField &addCalculatedField(const QString &name, FieldKind kind, DataField::Calculator calculator,
+                                  const QString &sumExpression = {});
+    DataField &addLookupField(const QString &name, FieldKind kind, int width, const QString &keyField,
+                              const QString &statement);
+
+    // Opens the data set (throws DatabaseError) and fires after-open and after-scroll.
+    void open();
+    // Closes it; pending edits and held rows are discarded.
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
+
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    DataField &field(int index) { return m_fields.at(index); }
+    const DataField &field(int index) const { return m_fields.at(index); }
+    // The field of that name, ignoring case; nullptr when there is none.
+    DataField *findField(const QString &name);
+    const DataField *findField(const QString &name) const;
+    int fieldIndex(const QString &name) const; // -1 when there is none
+    // Tells views that labels, widths or visibility changed.
+    void notifyFieldsChanged() { emit fieldsChanged(); }
+
+    int recordCount() const { return isActive() ? m_store.count() : 0; }
+    bool isEmpty() const { return recordCount() == 0; }
+    // The cursor's row, -1 when the data set is empty or closed.
+    int currentRow() const { return m_current; }
+    // Moves the cursor; refused (false) while editing or when row is out of range.
+    bool moveTo(int row);
+    bool first() { return moveTo(0); }
+    bool last() { return moveTo(recordCount() - 1); }
+    bool next() { return moveTo(m_current + 1); }
+    bool prior() { return moveTo(m_current - 1); }
+
+    // Values of the current record (the edit buffer while editing); null for an unknown field.
+    QVariant value(const QString &name) const;
+    QVariant value(int column) const;
+    QString text(const QString &name) const { return value(name).toString(); }
+    // Sets a field of the record being edited; text is cut to the field's width at a whole
+    // character. Throws std::logic_error when not editing or the field does not exist.
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int column, const QVariant &value);
+    // Values of any row, for views; may throw DatabaseError when the row must be fetched.
+    QVariant valueAt(int row, int column);
+    // The whole current record, and the values it had when editing began (empty when adding).
+    RowValues currentValues() const;
+    const RowValues &originalValues() const { return m_original; }
+    // The value of a field in a row of this data set.
+    QVariant valueIn(const RowValues &row, const QString &name) const;
+
+    // Appends a new record at the end (before-insert first) and enters insert state.
+    void append();
+    // Enters edit state on the current record (before-edit first). No-op while editing.
+    void edit();
+    // Puts the edit buffer into the row and returns to browse; runs before-post unless told not.
+    void post(bool runBeforePost = true);
+    // Discards the edit buffer; a new record disappears.
+    void cancel();
+    // Removes the current row from the data set (nothing is written).
+    void removeCurrent();
+    // Reads the current row again from the database.
+    void refreshCurrent();
+
+    // The sum of a field over all rows of the statement, from the database; a calculated field
+    // needs its sum expression. Throws DatabaseError; null when the field cannot be summed.
+    QVariant sum(const QString &fieldName) const;
+
+    void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
+    void setBeforeEdit(Handler handler) { m_beforeEdit = std::move(handler); }
+    void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
+    void setAfterOpen(Handler handler) { m_afterOpen = std::move(handler); }
+    void setAfterScroll(Handler handler) { m_afterScroll = std::move(handler); }
+    void setOnUpdateError(ErrorHandler handler) { m_onUpdateError = std::move(handler); }
+
+signals:
+    void aboutToReset();
+    void resetDone();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    void stateChanged();
+    void fieldsChanged();
+
+protected:
+    // The component's own handlers; they run before the window's.
+    virtual void onBeforeInsert() {}
+    virtual void onBeforeEdit() {}
+    virtual void onBeforePost() {}
+    virtual void onAfterOpen() {}
+    virtual void onAfterScroll() {}
+    virtual void onUpdateError(const DatabaseError &) {}
+
+    void fireAfterScroll();
+    void fireUpdateError(const DatabaseError &error);
+    // The window's own handlers, for components that call them at a moment of their own.
+    const Handler &windowBeforePost() const { return m_beforePost; }
+    const Handler &windowAfterScroll() const { return m_afterScroll; }
+
+private:
+    void buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId);
+    void loadLookups();
+    RowValues rowFromQuery(const class QSqlQuery &query) const;
+    QHash<qint64, RowValues> fetchRows(const QVector<qint64> &ids) const;
+    void complete(RowValues &row, int changedColumn = -1) const;
+    void setState(State state);
+    void loadCurrent();
+
+    Database *m_database = nullptr;
+    QString m_databaseName;
+    QString m_sql;
+    std::unique_ptr<SelectShape> m_shape;
+    std::vector<DataField> m_fields;
+    std::vector<DataField> m_declared; // calculated and looked-up fields
+    QVector<int> m_resultColumn;       // per field: its column of the result, -1 when none
+    QHash<int, QHash<QString, QVariant>> m_lookups;
+    RowStore m_store;
+    State m_state = State::Inactive;
+    int m_current = -1;
+    RowValues m_currentValues;
+    RowValues m_buffer;
+    RowValues m_original;
+
+    Handler m_beforeInsert;
+    Handler m_beforeEdit;
+    Handler m_beforePost;
+    Handler m_afterOpen;
+    Handler m_afterScroll;
+    ErrorHandler m_onUpdateError;
+};

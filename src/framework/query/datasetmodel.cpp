@@ -1,0 +1,140 @@
+#include "datasetmodel.h"
+
+#include "databaseerror.h"
+#include "dataset.h"
+
+#include <QItemSelectionModel>
+#include <QLocale>
+
+DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_set(dataSet)
+{
+    rebuildColumns();
+    connect(m_set, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(m_set, &DataSet::resetDone, this, [this] {
+        rebuildColumns();
+        endResetModel();
+    });
+    connect(m_set, &DataSet::fieldsChanged, this, [this] {
+        beginResetModel();
+        rebuildColumns();
+        endResetModel();
+    });
+    connect(m_set, &DataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(m_set, &DataSet::rowInserted, this, [this] { endInsertRows(); });
+    connect(m_set, &DataSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(m_set, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(m_set, &DataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(m_set, &DataSet::stateChanged, this, [this] {
+        const int row = m_set->currentRow();
+        if (row >= 0 && row < rowCount() && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    });
+    connect(m_set, &DataSet::currentRowChanged, this, &DataSetModel::onCurrentRowChanged);
+}
+
+void DataSetModel::rebuildColumns()
+{
+    m_columns.clear();
+    for (int i = 0; i < m_set->fieldCount(); ++i) {
+        if (m_set->field(i).isVisible())
+            m_columns.append(i);
+    }
+}
+
+int DataSetModel::fieldOfColumn(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column) : -1;
+}
+
+int DataSetModel::columnOfField(const QString &name) const
+{
+    return static_cast<int>(m_columns.indexOf(m_set->fieldIndex(name)));
+}
+
+void DataSetModel::bindSelection(QItemSelectionModel *selection)
+{
+    m_selection = selection;
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (m_syncing || !current.isValid())
+                    return;
+                try {
+                    if (!m_set->moveTo(current.row()))
+                        onCurrentRowChanged(m_set->currentRow());
+                } catch (const DatabaseError &) {
+                    onCurrentRowChanged(m_set->currentRow());
+                }
+            });
+    onCurrentRowChanged(m_set->currentRow());
+}
+
+void DataSetModel::onCurrentRowChanged(int row)
+{
+    if (!m_selection || m_syncing)
+        return;
+    m_syncing = true;
+    const int column = qMax(0, m_selection->currentIndex().column());
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        m_selection->setCurrentIndex(index(row, qMin(column, columnCount() - 1)),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_set->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    QVariant value;
+    try {
+        value = m_set->valueAt(index.row(), m_columns.at(index.column()));
+    } catch (const DatabaseError &) {
+        return {};
+    }
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::Double)
+        return QLocale::c().toString(value.toDouble(), 'f', 2);
+    return value;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_set->isEditing() ||
+        index.row() != m_set->currentRow())
+        return false;
+    m_set->setValue(m_columns.at(index.column()), value);
+    return true;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const DataField &f = m_set->field(m_columns.at(section));
+    if (role == Qt::DisplayRole)
+        return f.displayLabel();
+    if (role == FieldNameRole)
+        return f.name();
+    return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_set->isEditing() && index.row() == m_set->currentRow())
+        f |= Qt::ItemIsEditable;
+    return f;
+}

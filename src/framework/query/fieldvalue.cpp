@@ -1,0 +1,95 @@
+#include "fieldvalue.h"
+
+#include <QRegularExpression>
+
+namespace FieldValue {
+
+bool isEmpty(const QVariant &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+bool readNumber(const QString &text, double *value)
+{
+    QString rest = text.trimmed();
+    if (rest.startsWith(QChar(0xFFE5)))
+        rest = rest.mid(1);
+    rest.remove(QLatin1Char(','));
+    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!decimal.match(rest).hasMatch())
+        return false;
+    bool ok = false;
+    const double parsed = rest.toDouble(&ok);
+    if (ok && value)
+        *value = parsed;
+    return ok;
+}
+
+QDate readDate(const QString &text)
+{
+    static const QRegularExpression separated(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})$)"));
+    static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})$)"));
+    const QString trimmed = text.trimmed();
+    QRegularExpressionMatch m = separated.match(trimmed);
+    if (!m.hasMatch())
+        m = compact.match(trimmed);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+bool same(FieldKind kind, const QVariant &a, const QVariant &b)
+{
+    if (isEmpty(a) || isEmpty(b))
+        return isEmpty(a) == isEmpty(b);
+    switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Float: {
+        double x = 0;
+        double y = 0;
+        if (!readNumber(a.toString(), &x) || !readNumber(b.toString(), &y))
+            return a.toString() == b.toString();
+        return x == y;
+    }
+    case FieldKind::Boolean:
+        return a.toBool() == b.toBool();
+    case FieldKind::Blob:
+        return a.toByteArray() == b.toByteArray();
+    case FieldKind::Date:
+        return a.toString().trimmed() == b.toString().trimmed();
+    case FieldKind::Text:
+        return a.toString() == b.toString();
+    }
+    return a == b;
+}
+
+QVariant forBinding(FieldKind kind, const QVariant &value)
+{
+    switch (kind) {
+    case FieldKind::Text: {
+        const QString text = value.toString();
+        return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+    }
+    case FieldKind::Integer: {
+        double number = 0;
+        if (isEmpty(value) || !readNumber(value.toString(), &number))
+            return QVariant(QMetaType::fromType<qint64>());
+        return static_cast<qint64>(number);
+    }
+    case FieldKind::Float: {
+        double number = 0;
+        if (isEmpty(value) || !readNumber(value.toString(), &number))
+            return QVariant(QMetaType::fromType<double>());
+        return number;
+    }
+    case FieldKind::Date:
+        return isEmpty(value) ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString().trimmed());
+    case FieldKind::Boolean:
+        return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
+    case FieldKind::Blob:
+        return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
+    }
+    return value;
+}
+
+} // namespace FieldValue

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "datafield.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Reading, comparing and storing field values by their kind.
+namespace FieldValue {
+
+// Null, or text that is empty.
+bool isEmpty(const QVariant &value);
+// True when text is a number as a user may type it (a leading "￥" and thousands separators
+// allowed); value receives it.
+bool readNumber(const QString &text, double *value = nullptr);
+// A date typed as year, month and day separated by "-", "/" or "." (2007-3-5), or as
+// YYYYMMDD; invalid when it is none of these.
+QDate readDate(const QString &text);
+// True when two values of a field of that kind hold the same thing (12.5 and "12.50" do).
+bool same(FieldKind kind, const QVariant &a, const QVariant &b);
+// The value as it is bound into a statement for a column of that kind: text never null,
+// empty numbers and dates null.
+QVariant forBinding(FieldKind kind, const QVariant &value);
+
+} // namespace FieldValue

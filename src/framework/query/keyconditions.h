@@ -1,0 +1,26 @@
+#pragma once
+
+#include "datafield.h"
+#include "sqlstatement.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class DataSet;
+
+// The conditions that find a record's row: read from the WHERE part of the window's modify
+// statement (pairs such as MONEY_ID = :OLD_MONEY_ID joined by AND or OR) and filled with the
+// record's values, each quoted by its field's kind.
+class KeyConditions
+{
+public:
+    // The key columns of a modify statement, in order; empty when it has no WHERE part.
+    static QStringList columns(const QString &modifySql);
+    // The statement with the table named in its first line replaced by table.
+    static QString withTable(const QString &statement, const QString &table);
+    // COLUMN = value AND ... for the values of a row of set. Nothing when a value does not fit
+    // its kind (a number field without a number, a date field without a date) or no column is
+    // a field of the data set.
+    static std::optional<SqlStatement> build(const QStringList &columns, const DataSet &set, const RowValues &values);
+};

@@ -1,0 +1,114 @@
+#include "keyedwriter.h"
+
+#include "database.h"
+#include "dataset.h"
+#include "fieldvalue.h"
+#include "tables.h"
+#include "transactionscope.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+KeyedWriter::KeyedWriter(Database &database, const DataSet &set, const QString &table)
+    : m_db(database)
+    , m_set(set)
+    , m_table(table)
+{}
+
+SqlStatement KeyedWriter::select(const SqlStatement &conditions) const
+{
+    SqlStatement s(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral("  WHERE "));
+    s << conditions;
+    return s;
+}
+
+// The data set's fields that are columns of the table (looked-up and calculated fields, and
+// the columns of joined tables, are not).
+QList<int> KeyedWriter::tableFields() const
+{
+    const Schema::Table *table = Schema::table(m_table);
+    QList<int> out;
+    for (int i = 0; i < m_set.fieldCount(); ++i) {
+        const DataField &f = m_set.field(i);
+        if (f.isData() && (!table || table->column(f.name())))
+            out.append(i);
+    }
+    return out;
+}
+
+KeyedWriter::Outcome KeyedWriter::save(const SqlStatement &conditions, bool editing)
+{
+    m_written.clear();
+    TransactionScope transaction(m_db);
+    QSqlQuery found = m_db.exec(select(conditions));
+    const bool exists = found.next();
+    Outcome outcome = Outcome::Saved;
+    if (editing) {
+        if (!exists)
+            return Outcome::Vanished;
+        const QSqlRecord stored = found.record();
+        found.finish();
+        outcome = update(conditions, stored);
+    } else {
+        if (exists)
+            return Outcome::Duplicate;
+        found.finish();
+        insert();
+        QSqlQuery again = m_db.exec(select(conditions));
+        if (!again.next())
+            return Outcome::NotFoundAgain;
+    }
+    if (outcome == Outcome::Saved)
+        transaction.commit();
+    return outcome;
+}
+
+KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const QSqlRecord &stored)
+{
+    const RowValues current = m_set.currentValues();
+    const RowValues &original = m_set.originalValues();
+    QStringList sets;
+    QVariantList values;
+    for (int i : tableFields()) {
+        const DataField &f = m_set.field(i);
+        if (FieldValue::same(f.kind(), current.value(i), original.value(i)))
+            continue;
+        const int column = stored.indexOf(f.name());
+        if (column >= 0 && !FieldValue::same(f.kind(), f.fromDatabase(stored.value(column)), original.value(i)))
+            return Outcome::ChangedByOthers;
+        sets.append(f.name() + QStringLiteral(" = ?"));
+        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
+        m_written.append(f.name());
+    }
+    if (sets.isEmpty())
+        return Outcome::Saved;
+    const QString text = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
+                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + m_db.render(conditions);
+    m_db.exec(text, values);
+    return Outcome::Saved;
+}
+
+void KeyedWriter::insert()
+{
+    const RowValues current = m_set.currentValues();
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (int i : tableFields()) {
+        const DataField &f = m_set.field(i);
+        names.append(f.name());
+        marks.append(QStringLiteral("?"));
+        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
+    }
+    m_written = names;
+    m_db.exec(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+              values);
+}
+
+void KeyedWriter::remove(const SqlStatement &conditions)
+{
+    SqlStatement s(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral("  WHERE "));
+    s << conditions;
+    m_db.exec(s);
+}

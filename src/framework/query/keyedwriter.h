@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sqlstatement.h"
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class DataSet;
+
+// Writes the record being edited in a data set to its table's row found by key conditions, in
+// one transaction. An edit writes only the columns that changed since editing began, and only
+// when the row still holds, in those columns, the values it had when editing began; an insert
+// writes every column the table has. Engine failures raise DatabaseError after the transaction
+// was rolled back.
+class KeyedWriter
+{
+public:
+    enum class Outcome {
+        Saved,
+        Vanished,        // editing: no row answers the conditions any more
+        ChangedByOthers, // editing: a changed column was changed in the table meanwhile
+        Duplicate,       // adding: a row with the same key exists
+        NotFoundAgain    // adding: the new row cannot be found by its key (rolled back)
+    };
+
+    KeyedWriter(Database &database, const DataSet &set, const QString &table);
+
+    Outcome save(const SqlStatement &conditions, bool editing);
+    // DELETE FROM table  WHERE conditions.
+    void remove(const SqlStatement &conditions);
+
+    // The columns written by the last save (for tests and auditing of the writer itself).
+    const QStringList &writtenColumns() const { return m_written; }
+
+private:
+    SqlStatement select(const SqlStatement &conditions) const;
+    QList<int> tableFields() const;
+    Outcome update(const SqlStatement &conditions, const class QSqlRecord &stored);
+    void insert();
+
+    Database &m_db;
+    const DataSet &m_set;
+    QString m_table;
+    QStringList m_written;
+};

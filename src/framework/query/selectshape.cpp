@@ -1,0 +1,122 @@
+#include "selectshape.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The statement in upper case with quoted text and parenthesised parts blanked out, so that
+// keywords are only found at the top level.
+QString topLevel(const QString &statement)
+{
+    QString out = statement.toUpper();
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out[i] = QLatin1Char('_');
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out[i] = QLatin1Char('_');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+            out[i] = QLatin1Char('_');
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+            out[i] = QLatin1Char('_');
+        } else if (depth > 0) {
+            out[i] = QLatin1Char('_');
+        }
+    }
+    return out;
+}
+
+qsizetype keyword(const QString &masked, const char *word, qsizetype from = 0)
+{
+    const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QLatin1String(word)));
+    const QRegularExpressionMatch m = re.match(masked, from);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+} // namespace
+
+SelectShape::SelectShape(const QString &statement)
+    : m_statement(statement.trimmed())
+{
+    while (m_statement.endsWith(QLatin1Char(';')))
+        m_statement.chop(1);
+    const QString masked = topLevel(m_statement);
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"));
+    const QRegularExpressionMatch sel = select.match(masked);
+    const qsizetype from = keyword(masked, "FROM");
+    if (!sel.hasMatch() || from < 0)
+        return;
+    m_selectList = m_statement.mid(sel.capturedEnd(), from - sel.capturedEnd());
+    m_fromRest = m_statement.mid(from + 4);
+
+    qsizetype fromEnd = masked.size();
+    for (const char *word : {"WHERE", "GROUP", "ORDER", "UNION", "HAVING", "LIMIT"}) {
+        const qsizetype at = keyword(masked, word, from);
+        if (at >= 0)
+            fromEnd = qMin(fromEnd, at);
+    }
+    const qsizetype order = keyword(masked, "ORDER", from);
+    m_fromUnordered = order >= 0 ? m_statement.mid(from + 4, order - from - 4) : m_fromRest;
+
+    const QString fromClause = m_statement.mid(from + 4, fromEnd - from - 4).trimmed();
+    const bool joined = fromClause.contains(QLatin1Char(',')) || keyword(topLevel(fromClause), "JOIN") >= 0;
+    QStringList words = fromClause.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    m_table = words.at(0);
+    if (joined)
+        return;
+    if (words.size() >= 2 && words.at(1).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+        words.removeAt(1);
+    if (words.size() > 2)
+        return;
+    if (words.size() == 2)
+        m_alias = words.at(1);
+    const bool plain = keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
+                       keyword(masked, "UNION") < 0 && keyword(masked, "HAVING") < 0 && keyword(masked, "LIMIT") < 0;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    m_pageable =
+        plain && identifier.match(m_table).hasMatch() && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
+}
+
+QString SelectShape::keyStatement() const
+{
+    return QStringLiteral("SELECT ") + tableRef() + QStringLiteral(".rowid FROM") + m_fromRest;
+}
+
+QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
+{
+    QString ids;
+    ids.reserve(rowIds.size() * 8);
+    for (qint64 id : rowIds) {
+        if (!ids.isEmpty())
+            ids += QLatin1Char(',');
+        ids += QString::number(id);
+    }
+    return QStringLiteral("SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") + tableRef() +
+           QStringLiteral(".rowid FROM ") + m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
+           QStringLiteral(" WHERE ") + tableRef() + QStringLiteral(".rowid IN (") + ids + QLatin1Char(')');
+}
+
+QString SelectShape::sumStatement(const QString &expression) const
+{
+    if (m_pageable)
+        return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM") + m_fromUnordered;
+    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + m_statement +
+           QStringLiteral(") ZB_SUM");
+}
+
+QString SelectShape::countStatement() const
+{
+    if (m_pageable)
+        return QStringLiteral("SELECT COUNT(*) FROM") + m_fromUnordered;
+    return QStringLiteral("SELECT COUNT(*) FROM (") + m_statement + QStringLiteral(") ZB_COUNT");
+}

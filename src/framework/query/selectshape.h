@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The outline of a SELECT statement as far as paging needs it. A statement over one table
+// (with an optional alias, a WHERE and an ORDER BY, no DISTINCT, grouping, union or limit) is
+// pageable: its row ids can be read in order first and its rows fetched later by id. Any other
+// statement is read whole.
+class SelectShape
+{
+public:
+    explicit SelectShape(const QString &statement);
+
+    bool isPageable() const { return m_pageable; }
+    // The first table after FROM (for a join, the first of them); empty when none was found.
+    const QString &baseTable() const { return m_table; }
+
+    // SELECT <table or alias>.rowid FROM ... in the statement's own order.
+    QString keyStatement() const;
+    // The statement's columns followed by the row id, for the given row ids (order not kept).
+    QString pageStatement(const QVector<qint64> &rowIds) const;
+    // SELECT SUM(expression) over the statement's rows.
+    QString sumStatement(const QString &expression) const;
+    // SELECT COUNT(*) over the statement's rows.
+    QString countStatement() const;
+
+private:
+    QString tableRef() const { return m_alias.isEmpty() ? m_table : m_alias; }
+
+    QString m_statement;
+    QString m_selectList;
+    QString m_fromRest;      // everything after FROM
+    QString m_fromUnordered; // everything after FROM, without ORDER BY
+    QString m_table;
+    QString m_alias;
+    bool m_pageable = false;
+};

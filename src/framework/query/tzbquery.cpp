@@ -1,0 +1,545 @@
+#include "tzbquery.h"
+
+#include "autonumber.h"
+#include "database.h"
+#include "databaseerror.h"
+#include "keyconditions.h"
+#include "keyedwriter.h"
+#include "messagesink.h"
+#include "savechecks.h"
+#include "silentabort.h"
+#include "tables.h"
+#include "transactionscope.h"
+
+#include <QSqlQuery>
+
+TZBQuery::TZBQuery(QObject *parent)
+    : DataSet(parent)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{}
+
+TZBQuery::~TZBQuery() = default;
+
+void TZBQuery::refuse(const QString &message) const
+{
+    MessageSink::current().warning(message);
+    throw SilentAbort();
+}
+
+void TZBQuery::setTableName(const QString &name, bool loading)
+{
+    m_tableName = name;
+    if (!loading)
+        setSql(QStringLiteral("SELECT  *  FROM  ") + name);
+}
+
+void TZBQuery::setActive(bool active)
+{
+    if (active)
+        OpenData();
+    else
+        CloseData();
+}
+
+void TZBQuery::setUpdateSql(const TZBUpdateSql &statements)
+{
+    m_updateSql = statements;
+    if (UpDateTable && !m_tableName.isEmpty()) {
+        for (QString *s : {&m_updateSql.ModifySQL, &m_updateSql.InsertSQL, &m_updateSql.DeleteSQL}) {
+            if (!s->isEmpty())
+                *s = KeyConditions::withTable(*s, m_tableName);
+        }
+    }
+}
+
+// ---- opening and closing ----
+
+void TZBQuery::OpenData()
+{
+    if (QyDetail)
+        QyDetail->CloseData();
+    if (isActive())
+        return;
+    if (Window)
+        Window->setControlsEnabled(false);
+    if (DBNGride)
+        DBNGride->readLayout(m_fieldsData);
+    try {
+        open();
+    } catch (const DatabaseError &) {
+        if (Window)
+            Window->setControlsEnabled(true);
+        refuse(QStringLiteral("数据库操作过程发生错误"));
+    }
+    applyFieldList();
+    if (Window)
+        Window->setControlsEnabled(true);
+    for (TZBQueryGrid *grid : {DBGride, DBNGride}) {
+        if (grid)
+            grid->dataSetOpened();
+    }
+    if (windowAfterScroll())
+        windowAfterScroll()(*this);
+}
+
+void TZBQuery::applyFieldList()
+{
+    // Without a field list every field stays shown: hiding them all would leave an empty grid.
+    if (fieldCount() < 2 || m_fieldsData.isEmpty())
+        return;
+    for (int i = 0; i < fieldCount(); ++i) {
+        DataField &f = field(i);
+        const auto item = std::find_if(m_fieldsData.cbegin(), m_fieldsData.cend(), [&](const TFieldsData &d) {
+            return d.FieldName.compare(f.name(), Qt::CaseInsensitive) == 0;
+        });
+        if (item == m_fieldsData.cend()) {
+            f.setVisible(false);
+            continue;
+        }
+        f.setDisplayLabel(item->DisplayName);
+        if (f.tag() == 0 && item->ValueKind == QLatin1String("N"))
+            f.setDisplayWidth(13);
+        else if (f.tag() == 0 && item->ValueKind == QLatin1String("D"))
+            f.setDisplayWidth(10);
+        if (item->DisplayWidth > 0 || item->DisplayWidth == -1)
+            f.setDisplayWidth(item->DisplayWidth);
+        f.setVisible(item->Visible || item->DisplayWidth == -1);
+    }
+    notifyFieldsChanged();
+}
+
+void TZBQuery::CloseData()
+{
+    close();
+    for (TZBQueryGrid *grid : {DBGride, DBNGride}) {
+        if (grid)
+            grid->layoutStale();
+    }
+}
+
+// ---- record-status rules ----
+
+bool TZBQuery::lockedStatus(const TZBQuery &set, QString *status) const
+{
+    if (!set.ActiveStatus || !set.isActive() || set.isEmpty())
+        return false;
+    *status = set.text(QStringLiteral("STATUS"));
+    return set.m_rules.locks(*status);
+}
+
+void TZBQuery::onBeforeInsert()
+{
+    if (!QyMaster)
+        return;
+    if (!QyMaster->isActive() || QyMaster->isEmpty())
+        refuse(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
+    QString status;
+    if (lockedStatus(*QyMaster, &status))
+        refuse(QyMaster->m_rules.masterAddRefused(status, StatusMsg));
+}
+
+void TZBQuery::onBeforeEdit()
+{
+    if (InternalChange)
+        return;
+    QString status;
+    if (lockedStatus(*this, &status))
+        refuse(m_rules.editRefused(status));
+    if (QyMaster && lockedStatus(*QyMaster, &status))
+        refuse(QyMaster->m_rules.masterEditRefused(status, StatusMsg));
+}
+
+void TZBQuery::checkDeleteRules()
+{
+    QString status;
+    if (!InternalChange && !CacheOnly && lockedStatus(*this, &status))
+        refuse(m_rules.deleteRefused(status));
+    if (QyMaster && lockedStatus(*QyMaster, &status))
+        refuse(QyMaster->m_rules.masterDeleteRefused(status, StatusMsg));
+}
+
+// ---- adding and editing ----
+
+void TZBQuery::setGridsEditing(bool editing)
+{
+    for (TZBQueryGrid *grid : {DBGride, DBNGride}) {
+        if (grid)
+            grid->setEditing(editing);
+    }
+}
+
+void TZBQuery::AddRecord()
+{
+    append();
+    try {
+        if (!InternalChange && Window && !ActiveControl.isEmpty())
+            Window->focusControl(ActiveControl);
+        if (InternalChange && ZBDS)
+            ZBDS->setActiveColour(false);
+        SaveChecks::forget(m_checkData);
+        setGridsEditing(true);
+        for (const TInsertData &item : std::as_const(m_insertData)) {
+            if (!applyInsertItem(item, false)) {
+                MessageSink::current().error(QStringLiteral("数据插入错误"));
+                throw SilentAbort();
+            }
+        }
+    } catch (...) {
+        cancel();
+        setGridsEditing(false);
+        throw;
+    }
+}
+
+void TZBQuery::EditRecord()
+{
+    if (isEditing())
+        return;
+    edit();
+    if (!isEditing())
+        return;
+    if (!InternalChange && Window && !ActiveControl.isEmpty())
+        Window->focusControl(ActiveControl);
+    if (InternalChange && ZBDS)
+        ZBDS->setActiveColour(false);
+    SaveChecks::remember(m_checkData, *this);
+    setGridsEditing(true);
+    if (InternalChange)
+        return;
+    if (NotEdit) {
+        NotEdit = false;
+    } else {
+        for (const TEditData &item : std::as_const(m_editData)) {
+            if (findField(item.FieldName))
+                setValue(item.FieldName, item.Value);
+        }
+    }
+    if (Window && !ActiveControl.isEmpty())
+        Window->setControlColour(ActiveControl, ColorOnFocus);
+}
+
+bool TZBQuery::GenerateField(int index)
+{
+    if (index < 0 || index >= m_insertData.size() || !isEditing())
+        return false;
+    if (applyInsertItem(m_insertData.at(index), false))
+        return true;
+    MessageSink::current().error(QStringLiteral("数据插入错误"));
+    return false;
+}
+
+bool TZBQuery::RegenerateField(const QString &fieldName)
+{
+    bool done = false;
+    for (const TInsertData &item : std::as_const(m_insertData)) {
+        const QChar kind = item.Kind.isEmpty() ? QChar() : item.Kind.at(0).toUpper();
+        if (item.FieldName.compare(fieldName, Qt::CaseInsensitive) != 0 || kind == QLatin1Char('A') ||
+            kind == QLatin1Char('L') || kind == QLatin1Char('B'))
+            continue;
+        if (applyInsertItem(item, true))
+            done = true;
+    }
+    return done;
+}
+
+bool TZBQuery::applyInsertItem(const TInsertData &item, bool regenerating)
+{
+    const QChar kind = item.Kind.isEmpty() ? QChar() : item.Kind.at(0).toUpper();
+    const bool hasField = findField(item.FieldName) != nullptr;
+    switch (kind.toLatin1()) {
+    case 'A':
+        if (regenerating)
+            return true;
+        if (item.Value.isEmpty()) {
+            MessageSink::current().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+            return false;
+        }
+        if (hasField)
+            setValue(item.FieldName, item.Value);
+        return true;
+    case 'T':
+        if (hasField)
+            setValue(item.FieldName, item.Prefix + nextStamp());
+        return true;
+    case 'L':
+        if (!regenerating && hasField)
+            setValue(item.FieldName, item.Value == QStringLiteral("是"));
+        return true;
+    case 'B':
+        if (!regenerating && hasField)
+            setValue(item.FieldName, item.Source ? item.Source->text(item.Value) : QString());
+        return true;
+    case 'C':
+    case 'Y':
+    case 'M':
+    case 'D':
+        return !hasField || applyNumber(item);
+    default:
+        return true;
+    }
+}
+
+bool TZBQuery::applyNumber(const TInsertData &item)
+{
+    if (m_tableName.trimmed().isEmpty()) {
+        MessageSink::current().warning(objectName() + QStringLiteral("必须有一个表名"));
+        return false;
+    }
+    AutoNumber::Request request{
+        item.Kind.at(0).toUpper(), item.FieldName, m_tableName, item.Prefix, item.Width, MonthValue, DayValue,
+        item.ExtraCondition,       SqlType};
+    if (request.kind == QLatin1Char('D') && DayValue.isEmpty()) {
+        MessageSink::current().warning(QStringLiteral("没有Day值"));
+        return false;
+    }
+    QSqlQuery query = database().exec(AutoNumber::statement(request));
+    const QString max = query.next() ? query.value(0).toString() : QString();
+    const std::optional<QString> value = AutoNumber::nextValue(request, max);
+    if (!value)
+        return false;
+    if (value->isEmpty()) {
+        MessageSink::current().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+        return false;
+    }
+    setValue(item.FieldName, *value);
+    return true;
+}
+
+// Stamps to the second; a second stamp within the same second steps on to the next second, so
+// that two records added at once do not collide on a unique check.
+QString TZBQuery::nextStamp()
+{
+    QDateTime now = m_clock();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    if (m_lastStamp.isValid() && now <= m_lastStamp)
+        now = m_lastStamp.addSecs(1);
+    m_lastStamp = now;
+    return now.toString(QStringLiteral("yyMMddhhmmss"));
+}
+
+// ---- saving ----
+
+bool TZBQuery::hasConditions() const
+{
+    return !KeyConditions::columns(m_updateSql.ModifySQL).isEmpty();
+}
+
+// The key conditions for values of this data set; a key value that does not fit its field's
+// kind is an error of the save or delete in progress.
+SqlStatement TZBQuery::keyConditions(const RowValues &values) const
+{
+    const std::optional<SqlStatement> conditions =
+        KeyConditions::build(KeyConditions::columns(m_updateSql.ModifySQL), *this, values);
+    if (!conditions)
+        refuse(QStringLiteral("数据保存过程发生错误"));
+    return *conditions;
+}
+
+void TZBQuery::SaveRecord()
+{
+    if (!isEditing())
+        throw SilentAbort();
+    const bool isNew = state() == State::Insert;
+    if (!InternalChange) {
+        SaveChecks checks(*this, database(), Window);
+        if (!checks.checkFields(m_fieldsData))
+            throw SilentAbort();
+        const auto regenerate = [this](const TCheckData &check) { return RegenerateField(check.KeyField); };
+        if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
+            throw SilentAbort();
+    }
+    const bool keyed = !m_tableName.isEmpty() && hasConditions();
+    if (!CachedUpdates || CacheOnly) {
+        post();
+    } else if (SqlType == TSqlType::urStandard || KeyedSave) {
+        if (keyed)
+            keyedSave(keyConditions(isNew ? currentValues() : originalValues()), isNew);
+        else if (SqlType != TSqlType::urStandard)
+            refuse(QStringLiteral("没有TableName或LSQLEND"));
+        else
+            applyDirect(isNew);
+    } else {
+        applyDirect(isNew);
+    }
+    finishSave();
+}
+
+void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
+{
+    if (windowBeforePost())
+        windowBeforePost()(*this);
+    KeyedWriter writer(database(), *this, m_tableName);
+    KeyedWriter::Outcome outcome;
+    try {
+        outcome = writer.save(conditions, !isNew);
+    } catch (const DatabaseError &) {
+        refuse(QStringLiteral("数据保存过程发生错误"));
+    }
+    switch (outcome) {
+    case KeyedWriter::Outcome::Saved:
+        break;
+    case KeyedWriter::Outcome::Vanished:
+        if (InternalChange)
+            cancel();
+        refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+    case KeyedWriter::Outcome::ChangedByOthers:
+        refuse(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+    case KeyedWriter::Outcome::Duplicate:
+        refuse(QStringLiteral("数据库主键重复"));
+    case KeyedWriter::Outcome::NotFoundAgain:
+        refuse(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+    }
+    post(false);
+}
+
+// Without update statements the record is written by the table's own key; a failure is an
+// update error: the window hears of it, the record stays in editing, the error passes on.
+void TZBQuery::applyDirect(bool isNew)
+{
+    const Schema::Table *table = Schema::table(m_tableName);
+    if (!table || table->key.isEmpty()) {
+        post();
+        return;
+    }
+    try {
+        const std::optional<SqlStatement> conditions =
+            KeyConditions::build(table->key, *this, isNew ? currentValues() : originalValues());
+        if (!conditions)
+            throw DatabaseError(QSqlError(QStringLiteral("invalid key value")), m_tableName);
+        onBeforePost();
+        if (windowBeforePost())
+            windowBeforePost()(*this);
+        KeyedWriter writer(database(), *this, m_tableName);
+        const KeyedWriter::Outcome outcome = writer.save(*conditions, !isNew);
+        if (outcome != KeyedWriter::Outcome::Saved)
+            throw DatabaseError(QSqlError(QStringLiteral("the row could not be written")), m_tableName);
+        post(false);
+    } catch (const DatabaseError &error) {
+        fireUpdateError(error);
+        throw;
+    }
+}
+
+void TZBQuery::onUpdateError(const DatabaseError &)
+{
+    if (isEmpty())
+        return;
+    // The record never left editing, so its stamps are still in the buffer; a record that did
+    // leave it is taken back without stamping it again.
+    if (!isEditing()) {
+        NotEdit = true;
+        EditRecord();
+    }
+}
+
+void TZBQuery::finishSave()
+{
+    if (CachedUpdates && !CacheOnly)
+        InternalChange = false;
+    m_confirmedCheck.clear();
+    setGridsEditing(false);
+    if (ZBDS)
+        ZBDS->setActiveColour(true);
+    recalculateFooter();
+}
+
+void TZBQuery::recalculateFooter()
+{
+    if (DBNGride && DBNGride->showsFooterSums())
+        DBNGride->recalculateFooter();
+}
+
+// ---- cancelling, deleting, auditing ----
+
+void TZBQuery::CancelRecord()
+{
+    cancel();
+    setGridsEditing(false);
+    if (ZBDS)
+        ZBDS->setActiveColour(true);
+    recalculateFooter();
+    InternalChange = false;
+    CacheOnly = false;
+}
+
+void TZBQuery::DeleteRecord()
+{
+    if (!isActive() || isEmpty())
+        throw SilentAbort();
+    if (state() == State::Insert) {
+        CancelRecord();
+        return;
+    }
+    cancel();
+    const bool silent = SilentDelete;
+    SilentDelete = false;
+    checkDeleteRules();
+    if (!silent && !MessageSink::current().confirm(QStringLiteral("请确认是否删除")))
+        throw SilentAbort();
+    const RowValues remembered = currentValues();
+    const bool keyed = CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
+    if (keyed && SqlType != TSqlType::urStandard && (m_tableName.isEmpty() || !hasConditions()))
+        refuse(QStringLiteral("没有TableName或LSQLEND"));
+    std::optional<SqlStatement> conditions;
+    if (keyed && !m_tableName.isEmpty() && hasConditions())
+        conditions = keyConditions(remembered);
+    const QString keyValue = KeyValue.isEmpty() ? QString() : valueIn(remembered, KeyValue).toString();
+    if (!DetailTable.isEmpty() && KeyValue.isEmpty())
+        refuse(QStringLiteral("没有KeyValue 属性"));
+    deleteRows(conditions, keyValue);
+    removeCurrent();
+    InternalChange = false;
+    CacheOnly = false;
+}
+
+// The detail rows and the record's row go in one transaction; the record leaves the data set
+// only after the commit.
+void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue)
+{
+    const bool writes = CachedUpdates && !CacheOnly;
+    const Schema::Table *table = Schema::table(m_tableName);
+    if (DetailTable.isEmpty() && !conditions && (!writes || !table))
+        return;
+    TransactionScope transaction(database());
+    if (!DetailTable.isEmpty()) {
+        if (QyDetail)
+            QyDetail->CloseData();
+        SqlStatement detail(QStringLiteral("DELETE FROM ") + DetailTable + QStringLiteral(" WHERE ") + KeyValue +
+                            QStringLiteral(" = "));
+        detail.text(keyValue);
+        try {
+            database().exec(detail);
+        } catch (const DatabaseError &) {
+            refuse(DetailDError + QStringLiteral("删除过程发生错误"));
+        }
+    }
+    try {
+        if (conditions) {
+            KeyedWriter(database(), *this, m_tableName).remove(*conditions);
+        } else if (writes && table && !table->key.isEmpty()) {
+            const std::optional<SqlStatement> own = KeyConditions::build(table->key, *this, currentValues());
+            if (own)
+                KeyedWriter(database(), *this, m_tableName).remove(*own);
+        }
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        refuse(QStringLiteral("数据删除过程发生错误"));
+    }
+}
+
+void TZBQuery::SetRecordStatus(const QString &status)
+{
+    if (!isActive() || isEmpty())
+        return;
+    InternalChange = true;
+    if (isEditing())
+        cancel();
+    EditRecord();
+    if (findField(QStringLiteral("STATUS")))
+        setValue(QStringLiteral("STATUS"), status);
+    if (findField(QStringLiteral("VERIFY_NAME")))
+        setValue(QStringLiteral("VERIFY_NAME"), UserName);
+    if (findField(QStringLiteral("VERIFY_DATE")))
+        setValue(QStringLiteral("VERIFY_DATE"), StampDate);
+    SaveRecord();
+}

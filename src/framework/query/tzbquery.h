@@ -1,0 +1,139 @@
+#pragma once
+
+#include "appstate.h"
+#include "dataset.h"
+#include "queryconfig.h"
+#include "queryhooks.h"
+#include "statusrules.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+class SqlStatement;
+
+// The data set through which a window reads and writes one base table. On top of DataSet it
+// keeps the record-status rules ("未审核" may be changed, "已审核" not), fills new records
+// (constants, stamps, numbers), stamps editors, checks records before saving, saves and deletes
+// through statements keyed on the row's stored key values, deletes a record's detail rows with
+// it, and audits. Every refusal shows its message through MessageSink and ends the operation
+// with SilentAbort; database failures it does not report itself pass on as DatabaseError.
+//
+// A window configures it once: database name, SqlType, the four lists (SetFieldsData,
+// SetCheckData, SetInsertData, SetEditData), the update statements (setUpdateSql), the status
+// lists, MonthValue, DayValue, UserName and StampDate; then calls the operations from its
+// buttons. The grid, data source and window hooks are optional and not owned.
+class TZBQuery : public DataSet
+{
+    Q_OBJECT
+public:
+    explicit TZBQuery(QObject *parent = nullptr);
+    ~TZBQuery() override;
+
+    // Published properties.
+    const QString &TableName() const { return m_tableName; }
+    // Also replaces the statement by "SELECT  *  FROM  " + name unless loading a window's
+    // stored description.
+    void setTableName(const QString &name, bool loading = false);
+    int TableType = 0;
+    bool Active() const { return isActive(); }
+    void setActive(bool active);
+    QString ActiveControl;
+    TSqlType SqlType = TSqlType::urStandard;
+    quint32 ColorOnFocus = 0;
+    bool ActiveStatus = false;
+    // Each call adds one status to the allowed (Value) or forbidden (EndValue) list.
+    void setStatusEditValue(const QString &status) { m_rules.addAllowed(status); }
+    void setStatusEditEndValue(const QString &status) { m_rules.addForbidden(status); }
+    const StatusRules &statusRules() const { return m_rules; }
+    TZBQuery *QyMaster = nullptr;
+    TZBQuery *QyDetail = nullptr;
+    QString KeyValue;
+    QString DetailTable;
+    TZBQueryGrid *DBGride = nullptr;
+    TZBQueryGrid *DBNGride = nullptr;
+    QString DetailDError;
+    TZBQueryDataSource *ZBDS = nullptr;
+    QString StatusMsg;
+    bool UpDateTable = false;
+    bool NotEdit = false;
+
+    // State the windows set.
+    QString MonthValue; // "YYYYMM"
+    QString DayValue;   // "YYYYMMDD"
+    QString UserName;
+    QString StampDate; // "YYYY-MM-DD"
+    bool SilentDelete = false;
+    bool KeyedSave = false;
+    bool InternalChange = false;
+    bool CacheOnly = false;
+    // Changes are kept in the data set and written by the component (the windows all want it).
+    bool CachedUpdates = true;
+    TZBQueryWindow *Window = nullptr;
+
+    // Configuration.
+    void SetFieldsData(const TFieldsDataArray &fields) { m_fieldsData = fields; }
+    void SetCheckData(const TCheckDataArray &checks) { m_checkData = checks; }
+    void SetInsertData(const TInsertDataArray &items) { m_insertData = items; }
+    void SetEditData(const TEditDataArray &items) { m_editData = items; }
+    const TFieldsDataArray &FieldsData() const { return m_fieldsData; }
+    const TCheckDataArray &CheckData() const { return m_checkData; }
+    const TInsertDataArray &InsertData() const { return m_insertData; }
+    const TEditDataArray &EditData() const { return m_editData; }
+    // The window's modify, insert and delete statements (copied; the table name of their first
+    // lines is replaced by TableName when UpDateTable is set).
+    void setUpdateSql(const TZBUpdateSql &statements);
+    const TZBUpdateSql &updateSql() const { return m_updateSql; }
+
+    // Operations.
+    void OpenData();
+    void CloseData();
+    void AddRecord();
+    void EditRecord();
+    void SaveRecord();
+    void CancelRecord();
+    void DeleteRecord();
+    void SetRecordStatus(const QString &status);
+    // Fills the field of insert item index again; false (after the error box) when it failed.
+    bool GenerateField(int index);
+    // Fills every insert item of the field again (kinds A, L and B are left); true when one
+    // was filled.
+    bool RegenerateField(const QString &fieldName);
+
+    // The clock of kind-T stamps (tests replace it).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+protected:
+    void onBeforeInsert() override;
+    void onBeforeEdit() override;
+    void onUpdateError(const DatabaseError &error) override;
+
+private:
+    [[noreturn]] void refuse(const QString &message) const;
+    void applyFieldList();
+    bool lockedStatus(const TZBQuery &set, QString *status) const;
+    bool applyInsertItem(const TInsertData &item, bool regenerating);
+    bool applyNumber(const TInsertData &item);
+    QString nextStamp();
+    void setGridsEditing(bool editing);
+    void recalculateFooter();
+    bool hasConditions() const;
+    SqlStatement keyConditions(const RowValues &values) const;
+    void keyedSave(const SqlStatement &conditions, bool isNew);
+    void applyDirect(bool isNew);
+    void finishSave();
+    void checkDeleteRules();
+    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue);
+
+    QString m_tableName;
+    StatusRules m_rules;
+    TFieldsDataArray m_fieldsData;
+    TCheckDataArray m_checkData;
+    TInsertDataArray m_insertData;
+    TEditDataArray m_editData;
+    TZBUpdateSql m_updateSql;
+    QString m_confirmedCheck;
+    std::function<QDateTime()> m_clock;
+    QDateTime m_lastStamp;
+};
