@@ -433,9 +433,9 @@ void DataSet::removeCurrent()
     const int row = m_current;
     emit rowAboutToBeRemoved(row);
     m_store.remove(row);
-    emit rowRemoved(row);
     m_current = qMin(row, m_store.count() - 1);
     loadCurrent();
+    emit rowRemoved(row);
     emit currentRowChanged(m_current);
     fireAfterScroll();
 }

@@ -4,7 +4,7 @@
 #include "databaseerror.h"
 #include "dataset.h"
 #include "fieldvalue.h"
-#include "messagesink.h"
+#include "messageboxes.h"
 #include "queryhooks.h"
 
 #include <QSqlQuery>
@@ -48,7 +48,7 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
                 refusal = item.DisplayName + QStringLiteral("是错误的数据");
         }
         if (!refusal.isEmpty()) {
-            MessageSink::current().warning(refusal);
+            ShowWarning(refusal);
             focusRefused(item);
             return false;
         }
@@ -148,7 +148,7 @@ bool SaveChecks::checkOne(const TCheckData &check, bool isNew, const Regenerate 
             if (found)
                 row = query.record();
         } catch (const DatabaseError &) {
-            MessageSink::current().warning(QStringLiteral("数据库操作过程发生错误"));
+            ShowWarning(QStringLiteral("数据库操作过程发生错误"));
             return false;
         }
         if (check.Unique) {
@@ -170,12 +170,12 @@ bool SaveChecks::checkOne(const TCheckData &check, bool isNew, const Regenerate 
 bool SaveChecks::refuse(const TCheckData &check, const QString &statement, QString &confirmed)
 {
     if (!check.Ask) {
-        MessageSink::current().warning(check.Message);
+        ShowWarning(check.Message);
         return false;
     }
     if (!confirmed.isEmpty() && confirmed == statement)
         return true;
-    if (MessageSink::current().confirm(check.Message)) {
+    if (ShowConfirm(check.Message)) {
         confirmed = statement;
         return true;
     }

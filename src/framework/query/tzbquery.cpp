@@ -5,7 +5,7 @@
 #include "databaseerror.h"
 #include "keyconditions.h"
 #include "keyedwriter.h"
-#include "messagesink.h"
+#include "messageboxes.h"
 #include "savechecks.h"
 #include "silentabort.h"
 #include "tables.h"
@@ -22,7 +22,7 @@ TZBQuery::~TZBQuery() = default;
 
 void TZBQuery::refuse(const QString &message) const
 {
-    MessageSink::current().warning(message);
+    ShowWarning(message);
     throw SilentAbort();
 }
 
@@ -180,7 +180,7 @@ void TZBQuery::AddRecord()
         setGridsEditing(true);
         for (const TInsertData &item : std::as_const(m_insertData)) {
             if (!applyInsertItem(item, false)) {
-                MessageSink::current().error(QStringLiteral("数据插入错误"));
+                ShowError(QStringLiteral("数据插入错误"));
                 throw SilentAbort();
             }
         }
@@ -224,7 +224,7 @@ bool TZBQuery::GenerateField(int index)
         return false;
     if (applyInsertItem(m_insertData.at(index), false))
         return true;
-    MessageSink::current().error(QStringLiteral("数据插入错误"));
+    ShowError(QStringLiteral("数据插入错误"));
     return false;
 }
 
@@ -251,7 +251,7 @@ bool TZBQuery::applyInsertItem(const TInsertData &item, bool regenerating)
         if (regenerating)
             return true;
         if (item.Value.isEmpty()) {
-            MessageSink::current().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+            ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
             return false;
         }
         if (hasField)
@@ -282,14 +282,14 @@ bool TZBQuery::applyInsertItem(const TInsertData &item, bool regenerating)
 bool TZBQuery::applyNumber(const TInsertData &item)
 {
     if (m_tableName.trimmed().isEmpty()) {
-        MessageSink::current().warning(objectName() + QStringLiteral("必须有一个表名"));
+        ShowWarning(objectName() + QStringLiteral("必须有一个表名"));
         return false;
     }
     AutoNumber::Request request{
         item.Kind.at(0).toUpper(), item.FieldName, m_tableName, item.Prefix, item.Width, MonthValue, DayValue,
         item.ExtraCondition,       SqlType};
     if (request.kind == QLatin1Char('D') && DayValue.isEmpty()) {
-        MessageSink::current().warning(QStringLiteral("没有Day值"));
+        ShowWarning(QStringLiteral("没有Day值"));
         return false;
     }
     QSqlQuery query = database().exec(AutoNumber::statement(request));
@@ -298,7 +298,7 @@ bool TZBQuery::applyNumber(const TInsertData &item)
     if (!value)
         return false;
     if (value->isEmpty()) {
-        MessageSink::current().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+        ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
         return false;
     }
     setValue(item.FieldName, *value);
@@ -474,7 +474,7 @@ void TZBQuery::DeleteRecord()
     const bool silent = SilentDelete;
     SilentDelete = false;
     checkDeleteRules();
-    if (!silent && !MessageSink::current().confirm(QStringLiteral("请确认是否删除")))
+    if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
         throw SilentAbort();
     const RowValues remembered = currentValues();
     const bool keyed = CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);

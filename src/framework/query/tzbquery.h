@@ -17,7 +17,7 @@ class SqlStatement;
 // keeps the record-status rules ("未审核" may be changed, "已审核" not), fills new records
 // (constants, stamps, numbers), stamps editors, checks records before saving, saves and deletes
 // through statements keyed on the row's stored key values, deletes a record's detail rows with
-// it, and audits. Every refusal shows its message through MessageSink and ends the operation
+// it, and audits. Every refusal shows its message in the system's message boxes and ends the operation
 // with SilentAbort; database failures it does not report itself pass on as DatabaseError.
 //
 // A window configures it once: database name, SqlType, the four lists (SetFieldsData,

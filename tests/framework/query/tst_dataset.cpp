@@ -1,0 +1,298 @@
+#include "datafunctions.h"
+#include "datasetmodel.h"
+#include "journalfixture.h"
+#include "recordingmessages.h"
+#include "silentabort.h"
+#include "testdatabase.h"
+#include "transactionscope.h"
+#include "tzbquery.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// n journal entries with ids 000001.. in MONEY_ID order, income i and expense 1 for entry i.
+void fillJournal(TestDatabase &db, int n)
+{
+    TransactionScope transaction(db.db());
+    for (int i = 1; i <= n; ++i) {
+        const QString id = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        JournalFixture::insertEntry(db, id, id, QStringLiteral("未审核"), i, 1, i % 2 ? "G001001" : "G001002");
+    }
+    transaction.commit();
+}
+
+int pageReads(const QStringList &statements)
+{
+    int reads = 0;
+    for (const QString &statement : statements)
+        reads += statement.contains(".rowid IN (") && !statement.endsWith("IN ()") ? 1 : 0;
+    return reads;
+}
+
+} // namespace
+
+class TestDataSet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithoutReadingEveryRow();
+    void statementsThatCannotBePagedAreReadWhole();
+    void lookedUpAndCalculatedFields();
+    void sumsComeFromTheDatabase();
+    void textIsCutAtAWholeCharacter_data();
+    void textIsCutAtAWholeCharacter();
+    void fieldListAppliedOnOpening();
+    void handlersRunComponentFirst();
+    void modelFollowsEveryChange();
+    void viewAndCursorMoveTogether();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<RecordingMessages> m_messages;
+};
+
+void TestDataSet::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_messages = std::make_unique<RecordingMessages>();
+}
+
+void TestDataSet::cleanup()
+{
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestDataSet::opensWithoutReadingEveryRow()
+{
+    fillJournal(*m_db, 1000);
+    DataSet set;
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE J WHERE J.MONEY_ID > '000010' ORDER BY MONEY_ID DESC");
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    set.open();
+    QCOMPARE(set.recordCount(), 990);
+    QCOMPARE(set.text("MONEY_ID"), "001000");
+    QCOMPARE(pageReads(statements), 1);
+    QVERIFY(set.last());
+    QCOMPARE(set.text("MONEY_ID"), "000011");
+    QCOMPARE(set.value("MONEY_INTO_NUMBER").toDouble(), 11.0);
+    QCOMPARE(pageReads(statements), 2);
+    QVERIFY(set.moveTo(500));
+    QCOMPARE(set.text("MONEY_ID"), "000500");
+    QVERIFY(!set.moveTo(990));
+    m_db->db().setRecorder(nullptr);
+}
+
+void TestDataSet::statementsThatCannotBePagedAreReadWhole()
+{
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, "
+                                   "MONEY_TYPE_NAME, ORDER_ID) VALUES ('G001', 'G', '收入', 1)"));
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_MONTH_TABLE (MONEY_MONTH, MONEY_TYPE_ID, STATUS) "
+                                   "VALUES ('2007年03月', 'G001', '未审核')"));
+    TZBQuery ledger;
+    ledger.setTableName("ZB_MONEY_MONTH_TABLE");
+    ledger.setSql("SELECT DISTINCT B.ORDER_ID,B.MONEY_TYPE_NAME,A.* FROM ZB_MONEY_MONTH_TABLE A,"
+                  "ZB_MONEY_INTO_OUT_TYPE_TABLE B WHERE A.MONEY_TYPE_ID = B.MONEY_TYPE_ID ORDER BY A.MONEY_MONTH");
+    ledger.setUpdateSql(JournalFixture::updateSql("ZB_MONEY_MONTH_TABLE", {"MONEY_MONTH", "MONEY_TYPE_ID"}));
+    ledger.OpenData();
+    QCOMPARE(ledger.recordCount(), 1);
+    QCOMPARE(ledger.text("MONEY_TYPE_NAME"), "收入");
+    QCOMPARE(ledger.fieldIndex("money_type_id"), ledger.fieldIndex("MONEY_TYPE_ID"));
+    // The joined statement is written back to its one table.
+    ledger.EditRecord();
+    ledger.setValue("INTO_MONEY", 12.5);
+    ledger.SaveRecord();
+    QCOMPARE(m_db->scalar("SELECT INTO_MONEY FROM ZB_MONEY_MONTH_TABLE").toDouble(), 12.5);
+}
+
+void TestDataSet::lookedUpAndCalculatedFields()
+{
+    fillJournal(*m_db, 3);
+    m_db->db().exec(
+        QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, "
+                       "MONEY_TYPE_NAME) VALUES ('G001001', 'G001', '办公费'), ('G001002', 'G001', '差旅费')"));
+    TZBQuery query;
+    JournalFixture::configure(query);
+    query.addLookupField("MONEY_TYPE_NAME", FieldKind::Text, 20, "MONEY_TYPE_ID",
+                         "SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE");
+    query.addCalculatedField(
+        "MONEY_SUM_NUMBER", FieldKind::Float,
+        [](const DataSet &set, const RowValues &row) {
+            return ReadNumber(set.valueIn(row, "MONEY_INTO_NUMBER").toString()) -
+                   ReadNumber(set.valueIn(row, "MONEY_OUT_NUMBER").toString());
+        },
+        "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
+    query.OpenData();
+    QVERIFY(query.moveTo(1));
+    QCOMPARE(query.text("MONEY_TYPE_NAME"), "差旅费");
+    QCOMPARE(query.value("MONEY_SUM_NUMBER").toDouble(), 1.0);
+    query.EditRecord();
+    query.setValue("MONEY_TYPE_ID", "G001001");
+    query.setValue("MONEY_OUT_NUMBER", 5);
+    QCOMPARE(query.text("MONEY_TYPE_NAME"), "办公费");
+    QCOMPARE(query.value("MONEY_SUM_NUMBER").toDouble(), -3.0);
+    query.SaveRecord();
+    // Reopening keeps the declared fields.
+    query.CloseData();
+    query.OpenData();
+    QVERIFY(query.moveTo(1));
+    QCOMPARE(query.text("MONEY_TYPE_NAME"), "办公费");
+}
+
+void TestDataSet::sumsComeFromTheDatabase()
+{
+    fillJournal(*m_db, 100);
+    DataSet set;
+    set.addCalculatedField("MONEY_SUM_NUMBER", FieldKind::Float, nullptr, "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
+    set.addCalculatedField("NO_SQL", FieldKind::Float, nullptr);
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001' ORDER BY MONEY_ID");
+    set.open();
+    QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2500.0);
+    QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2450.0);
+    QVERIFY(set.sum("NO_SQL").isNull());
+}
+
+void TestDataSet::textIsCutAtAWholeCharacter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("ten characters fill 20 bytes") << "一二三四五六七八九十"
+                                                  << "一二三四五六七八九十";
+    QTest::newRow("an eleventh does not fit") << "一二三四五六七八九十百"
+                                              << "一二三四五六七八九十";
+    QTest::newRow("no half character") << "a一二三四五六七八九十"
+                                       << "a一二三四五六七八九";
+}
+
+void TestDataSet::textIsCutAtAWholeCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    fillJournal(*m_db, 1);
+    DataSet set;
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE");
+    set.open();
+    QCOMPARE(set.findField("MONEY_DEPT_NAME")->width(), 20);
+    set.edit();
+    set.setValue("MONEY_DEPT_NAME", typed);
+    QCOMPARE(set.text("MONEY_DEPT_NAME"), kept);
+}
+
+void TestDataSet::fieldListAppliedOnOpening()
+{
+    fillJournal(*m_db, 1);
+    TZBQuery query;
+    JournalFixture::configure(query);
+    TFieldsDataArray fields = query.FieldsData();
+    fields[1].DisplayWidth = 20;
+    fields[2].DisplayWidth = -1;
+    fields[3].Visible = false;
+    query.SetFieldsData(fields);
+    query.OpenData();
+    QCOMPARE(query.findField("MONEY_ID")->displayLabel(), "记录编号");
+    QCOMPARE(query.findField("MONEY_ID")->displayWidth(), 20);
+    QVERIFY(query.findField("MONEY_DATE")->isVisible());
+    QCOMPARE(query.findField("MONEY_DATE")->displayWidth(), -1);
+    QVERIFY(!query.findField("MONEY_INTO_NUMBER")->isVisible());
+    QCOMPARE(query.findField("MONEY_OUT_NUMBER")->displayWidth(), 13);
+    QVERIFY(!query.findField("MONEY_TEXT_NOTE")->isVisible());
+}
+
+void TestDataSet::handlersRunComponentFirst()
+{
+    JournalFixture::insertEntry(*m_db, "1", "1", QStringLiteral("已审核"));
+    TZBQuery query;
+    JournalFixture::configure(query);
+    int windowCalls = 0;
+    query.setBeforeEdit([&windowCalls](DataSet &) { ++windowCalls; });
+    int scrolls = 0;
+    query.setAfterScroll([&scrolls](DataSet &) { ++scrolls; });
+    query.OpenData();
+    QVERIFY(scrolls > 0);
+    // The component refuses the audited record before the window's handler is reached.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.EditRecord());
+    QCOMPARE(windowCalls, 0);
+    query.InternalChange = true;
+    query.EditRecord();
+    QCOMPARE(windowCalls, 1);
+}
+
+void TestDataSet::modelFollowsEveryChange()
+{
+    fillJournal(*m_db, 450);
+    TZBQuery query;
+    JournalFixture::configure(query);
+    DataSetModel model(&query);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    query.OpenData();
+    QCOMPARE(model.rowCount(), 450);
+    QCOMPARE(model.columnCount(), query.FieldsData().size());
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), "记录编号");
+    QCOMPARE(model.headerData(1, Qt::Horizontal, DataSetModel::FieldNameRole).toString(), "MONEY_ID");
+    QCOMPARE(model.index(449, 1).data().toString(), "000450");
+
+    query.AddRecord();
+    QCOMPARE(model.rowCount(), 451);
+    const int column = model.columnOfField("MONEY_TEXT_FIELD1");
+    QVERIFY(model.flags(model.index(450, column)) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(0, column)) & Qt::ItemIsEditable));
+    QVERIFY(model.setData(model.index(450, column), "摘要"));
+    QCOMPARE(query.text("MONEY_TEXT_FIELD1"), "摘要");
+    query.CancelRecord();
+    QCOMPARE(model.rowCount(), 450);
+
+    QVERIFY(query.moveTo(10));
+    query.EditRecord();
+    query.setValue("MONEY_TEXT_FIELD1", "改");
+    QCOMPARE(model.index(10, column).data().toString(), "改");
+    query.SaveRecord();
+    QCOMPARE(model.index(10, column).data().toString(), "改");
+
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(model.rowCount(), 449);
+    QCOMPARE(m_db->count("ZB_INTO_OUT_MONEY_TABLE"), 449);
+    query.CloseData();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestDataSet::viewAndCursorMoveTogether()
+{
+    fillJournal(*m_db, 300);
+    TZBQuery query;
+    JournalFixture::configure(query);
+    DataSetModel model(&query);
+    QTableView view;
+    view.setModel(&model);
+    model.bindSelection(view.selectionModel());
+    query.OpenData();
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    view.setCurrentIndex(model.index(250, 1));
+    QCOMPARE(query.currentRow(), 250);
+    QVERIFY(query.moveTo(20));
+    QCOMPARE(view.currentIndex().row(), 20);
+
+    // While editing the view cannot take the cursor elsewhere.
+    query.EditRecord();
+    view.setCurrentIndex(model.index(5, 1));
+    QCOMPARE(query.currentRow(), 20);
+    QCOMPARE(view.currentIndex().row(), 20);
+    query.CancelRecord();
+
+    QVERIFY(query.last());
+    QCOMPARE(view.currentIndex().row(), 299);
+}
+
+QTEST_MAIN(TestDataSet)
+#include "tst_dataset.moc"

@@ -1,0 +1,682 @@
+#include "databaseerror.h"
+#include "journalfixture.h"
+#include "keyconditions.h"
+#include "recordingmessages.h"
+#include "silentabort.h"
+#include "testdatabase.h"
+#include "tzbquery.h"
+
+#include <QTest>
+
+using Kind = RecordingMessages::Kind;
+using JournalFixture::insertEntry;
+
+namespace {
+
+const QString unaudited = QStringLiteral("未审核");
+const QString audited = QStringLiteral("已审核");
+const QString journal = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
+
+// A journal data set on the test database, opened.
+struct Journal
+{
+    explicit Journal(bool numbered = true)
+    {
+        JournalFixture::configure(query, numbered);
+        query.OpenData();
+    }
+    TZBQuery query;
+};
+
+} // namespace
+
+class TestTZBQuery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    // Given an entry in the journal, when it is added, edited, saved, then the table follows.
+    void addSavesANumberedStampedEntry();
+    void editWritesOnlyChangedColumnsWithEditorStamps();
+    void statusRulesOnOwnRecord_data();
+    void statusRulesOnOwnRecord();
+    void statusRulesOfTheMaster_data();
+    void statusRulesOfTheMaster();
+    void detailOfAnEmptyMasterCannotBeAdded();
+    void auditingSetsStatusBackWithoutRulesOrStamps();
+    void internalChangeSkipsRulesStampsAndChecks();
+    void fieldChecksRefuseAndNormalise_data();
+    void fieldChecksRefuseAndNormalise();
+    void duplicateNumberIsRegeneratedSilently();
+    void duplicateWithoutRegenerationIsRefused();
+    void askingCheckRemembersTheAnswerUntilSaved();
+    void existenceCheckCopiesBack();
+    void rowDeletedByAnotherWindowKeepsTheEdit();
+    void lostUpdateIsRefused();
+    void changesOfOtherColumnsSurviveTheSave();
+    void newRowNotFoundAgainIsRolledBack();
+    void engineErrorOnSaveKeepsTheEdit();
+    void updateErrorWithoutUpdateStatements();
+    void notEditSkipsTheStampsOnce();
+    void silentDeleteAppliesToOneDeleteOnly();
+    void deleteRemovesTheRecordWithItsDetails();
+    void failedDeleteLeavesEverythingInPlace_data();
+    void failedDeleteLeavesEverythingInPlace();
+    void apostrophesInEveryKindOfValue();
+    void keyConditionsFromTheModifyStatement();
+    void cacheOnlyWritesNothing();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<RecordingMessages> m_messages;
+};
+
+void TestTZBQuery::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_messages = std::make_unique<RecordingMessages>();
+}
+
+void TestTZBQuery::cleanup()
+{
+    m_messages.reset();
+    m_db.reset();
+}
+
+void TestTZBQuery::addSavesANumberedStampedEntry()
+{
+    insertEntry(*m_db, "070301000000", "200703000007", unaudited);
+    Journal j;
+    j.query.setClock([] { return QDateTime(QDate(2007, 3, 15), QTime(9, 8, 7)); });
+    j.query.AddRecord();
+    QCOMPARE(j.query.state(), DataSet::State::Insert);
+    QCOMPARE(j.query.text("MONEY_ID"), "200703000008");
+    QCOMPARE(j.query.text("MONEY_RECORD_ID"), "070315090807");
+    QCOMPARE(j.query.text("CREATE_NAME"), JournalFixture::user);
+    j.query.setValue("MONEY_INTO_NUMBER", 12.5);
+    j.query.SaveRecord();
+    QCOMPARE(j.query.state(), DataSet::State::Browse);
+    QCOMPARE(j.query.recordCount(), 2);
+    QCOMPARE(m_db->scalar("SELECT STATUS || CREATE_NAME || MONEY_DATE FROM ZB_INTO_OUT_MONEY_TABLE "
+                          "WHERE MONEY_RECORD_ID = '070315090807'")
+                 .toString(),
+             unaudited + JournalFixture::user + JournalFixture::today);
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
+void TestTZBQuery::editWritesOnlyChangedColumnsWithEditorStamps()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 10);
+    Journal j;
+    j.query.EditRecord();
+    QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
+    j.query.setValue("MONEY_INTO_NUMBER", 20);
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    j.query.SaveRecord();
+    m_db->db().setRecorder(nullptr);
+    const QStringList updates = statements.filter("UPDATE ");
+    QCOMPARE(updates.size(), 1);
+    QCOMPARE(updates.first().section(" WHERE ", 0, 0),
+             "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = ?, EDIT_NAME = ?, EDIT_DATE = ?");
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 20.0);
+    QCOMPARE(m_db->scalar("SELECT EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE").toString(), JournalFixture::today);
+}
+
+void TestTZBQuery::statusRulesOnOwnRecord_data()
+{
+    QTest::addColumn<bool>("forbiddenList");
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("allowed list, edit") << false << false << "状态为： “ 已审核 ”  的记录不能编辑";
+    QTest::newRow("allowed list, delete") << false << true << "状态为： “ 已审核 ”   的记录不能删除";
+    QTest::newRow("forbidden list, edit") << true << false << "状态为： “ 已审核 ”  的记录不能编辑";
+    QTest::newRow("forbidden list, delete") << true << true << "状态为：  “ 已审核 ”   的记录不能删除";
+}
+
+void TestTZBQuery::statusRulesOnOwnRecord()
+{
+    QFETCH(bool, forbiddenList);
+    QFETCH(bool, deleting);
+    QFETCH(QString, message);
+    insertEntry(*m_db, "1", "200703000001", audited);
+    TZBQuery query;
+    JournalFixture::configure(query);
+    if (forbiddenList)
+        query.setStatusEditEndValue(audited);
+    query.OpenData();
+    m_messages->answer({true});
+    if (deleting)
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, query.DeleteRecord());
+    else
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, query.EditRecord());
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(query.state(), DataSet::State::Browse);
+    QCOMPARE(m_db->count(journal), 1);
+}
+
+void TestTZBQuery::statusRulesOfTheMaster_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("forbiddenList");
+    QTest::addColumn<QString>("statusMsg");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("add, allowed") << "add" << false << ""
+                                  << "主档纪录状态为： “ 已审核 ”的从档不能增加新记录";
+    QTest::newRow("add, forbidden") << "add" << true << ""
+                                    << "主档纪录状态为：  “已审核 ”  的从档不能增加新记录";
+    QTest::newRow("add, allowed, word") << "add" << false << "单据"
+                                        << "单据的状态是 “ 已审核 ” , 不能增加新的记录";
+    QTest::newRow("add, forbidden, word") << "add" << true << "单据"
+                                          << "单据的状态是 “已审核 ” , 不能增加新的记录";
+    QTest::newRow("edit, allowed") << "edit" << false << ""
+                                   << "主档纪录状态为： “ 已审核 ”的记录不能编辑";
+    QTest::newRow("edit, forbidden") << "edit" << true << ""
+                                     << "主档纪录状态为：  “已审核 ”  的记录不能编辑";
+    QTest::newRow("edit, allowed, word") << "edit" << false << "单据"
+                                         << "单据的状态是 “ 已审核 ” , 不能修改记录";
+    QTest::newRow("edit, forbidden, word") << "edit" << true << "单据"
+                                           << "单据的状态是 “已审核 ” , 不能修改记录";
+    QTest::newRow("delete") << "delete" << false << ""
+                            << "主档纪录状态为： “ 已审核 ”   的记录不能删除";
+    QTest::newRow("delete, word") << "delete" << true << "单据"
+                                  << "单据的状态是 “ 已审核 ” , 该记录不能删除";
+}
+
+void TestTZBQuery::statusRulesOfTheMaster()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, forbiddenList);
+    QFETCH(QString, statusMsg);
+    QFETCH(QString, message);
+    insertEntry(*m_db, "1", "200703000001", audited);
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_MONTH_TABLE (MONEY_MONTH, MONEY_TYPE_ID, STATUS) "
+                                   "VALUES ('2007年03月', 'G001', '未审核')"));
+    TZBQuery master;
+    JournalFixture::configure(master);
+    if (forbiddenList)
+        master.setStatusEditEndValue(audited);
+    master.OpenData();
+    TZBQuery detail;
+    detail.setTableName("ZB_MONEY_MONTH_TABLE");
+    detail.setUpdateSql(JournalFixture::updateSql("ZB_MONEY_MONTH_TABLE", {"MONEY_MONTH", "MONEY_TYPE_ID"}));
+    detail.QyMaster = &master;
+    detail.StatusMsg = statusMsg;
+    detail.OpenData();
+    m_messages->answer({true});
+    if (operation == "add")
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, detail.AddRecord());
+    else if (operation == "edit")
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, detail.EditRecord());
+    else
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, detail.DeleteRecord());
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(detail.recordCount(), 1);
+    QCOMPARE(detail.state(), DataSet::State::Browse);
+}
+
+void TestTZBQuery::detailOfAnEmptyMasterCannotBeAdded()
+{
+    Journal master;
+    TZBQuery detail;
+    detail.setTableName("ZB_MONEY_MONTH_TABLE");
+    detail.QyMaster = &master.query;
+    detail.OpenData();
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, detail.AddRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"主数据库页面没有数据纪录，从数据页面不能有新的纪录"});
+    QCOMPARE(detail.recordCount(), 0);
+}
+
+void TestTZBQuery::auditingSetsStatusBackWithoutRulesOrStamps()
+{
+    insertEntry(*m_db, "1", "200703000001", audited);
+    Journal j;
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    j.query.SetRecordStatus(unaudited);
+    m_db->db().setRecorder(nullptr);
+    QVERIFY(m_messages->texts().isEmpty());
+    QCOMPARE(statements.filter("UPDATE ").first().section(" WHERE ", 0, 0),
+             "UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ?, VERIFY_NAME = ?, VERIFY_DATE = ?");
+    QCOMPARE(m_db->scalar("SELECT STATUS || VERIFY_NAME || VERIFY_DATE || EDIT_NAME FROM ZB_INTO_OUT_MONEY_TABLE")
+                 .toString(),
+             unaudited + JournalFixture::user + JournalFixture::today);
+    QVERIFY(!j.query.InternalChange);
+    // Now it may be edited again.
+    j.query.EditRecord();
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+}
+
+void TestTZBQuery::internalChangeSkipsRulesStampsAndChecks()
+{
+    insertEntry(*m_db, "1", "200703000001", audited);
+    Journal j;
+    j.query.InternalChange = true;
+    j.query.EditRecord();
+    QCOMPARE(j.query.text("EDIT_NAME"), "");
+    j.query.setValue("MONEY_TYPE_ID", "G001002");
+    j.query.setValue("MONEY_INTO_NUMBER", "not a number, unchecked");
+    j.query.setValue("MONEY_INTO_NUMBER", 3);
+    j.query.SaveRecord();
+    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(!j.query.InternalChange);
+    QCOMPARE(m_db->scalar("SELECT MONEY_TYPE_ID FROM ZB_INTO_OUT_MONEY_TABLE").toString(), "G001002");
+    // With the flag cleared the rules apply again.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.EditRecord());
+}
+
+void TestTZBQuery::fieldChecksRefuseAndNormalise_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date written back") << "MONEY_DATE"
+                                       << "2007-3-5"
+                                       << ""
+                                       << "2007-03-05";
+    QTest::newRow("date with slashes") << "MONEY_DATE"
+                                       << "2007/3/5"
+                                       << ""
+                                       << "2007-03-05";
+    QTest::newRow("impossible date") << "MONEY_DATE"
+                                     << "2007-13-45"
+                                     << "账款日期是错误的数据"
+                                     << "";
+    QTest::newRow("empty required date") << "MONEY_DATE"
+                                         << ""
+                                         << "账款日期必须有一个值"
+                                         << "";
+    QTest::newRow("number") << "MONEY_INTO_NUMBER"
+                            << "￥1,234.50"
+                            << ""
+                            << "1234.5";
+    QTest::newRow("not a number") << "MONEY_INTO_NUMBER"
+                                  << "12a"
+                                  << "资金收入是错误的数据"
+                                  << "";
+    QTest::newRow("empty required text") << "MONEY_ID"
+                                         << ""
+                                         << "记录编号必须有一个值"
+                                         << "";
+}
+
+void TestTZBQuery::fieldChecksRefuseAndNormalise()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue(field, value);
+    if (message.isEmpty()) {
+        j.query.SaveRecord();
+        QCOMPARE(m_db->scalar("SELECT " + field + " FROM ZB_INTO_OUT_MONEY_TABLE").toString(), stored);
+        QVERIFY(m_messages->texts().isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+        QCOMPARE(m_messages->texts(), QStringList{message});
+        QCOMPARE(j.query.state(), DataSet::State::Edit);
+    }
+}
+
+void TestTZBQuery::duplicateNumberIsRegeneratedSilently()
+{
+    // Two windows add at the same moment and draw the same numbers.
+    const auto sameSecond = [] { return QDateTime(QDate(2007, 3, 15), QTime(9, 0, 0)); };
+    Journal first;
+    Journal second;
+    first.query.setClock(sameSecond);
+    second.query.setClock(sameSecond);
+    first.query.AddRecord();
+    second.query.AddRecord();
+    QCOMPARE(second.query.text("MONEY_ID"), first.query.text("MONEY_ID"));
+    QCOMPARE(second.query.text("MONEY_RECORD_ID"), first.query.text("MONEY_RECORD_ID"));
+    first.query.SaveRecord();
+    second.query.SaveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(second.query.text("MONEY_ID"), "200703000002");
+    QCOMPARE(second.query.text("MONEY_RECORD_ID"), "070315090001");
+    QCOMPARE(m_db->count(journal), 2);
+}
+
+void TestTZBQuery::duplicateWithoutRegenerationIsRefused()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    insertEntry(*m_db, "2", "200703000002", unaudited);
+    Journal j(false);
+    j.query.EditRecord();
+    j.query.setValue("MONEY_ID", "200703000002");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"纪录编号重复"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    // Unchanged values are not checked again: saving the record as it was passes.
+    j.query.setValue("MONEY_ID", "200703000001");
+    j.query.SaveRecord();
+}
+
+void TestTZBQuery::askingCheckRemembersTheAnswerUntilSaved()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 0, 0, "G001001");
+    insertEntry(*m_db, "2", "200703000002", unaudited, 0, 0, "G001002");
+    insertEntry(*m_db, "3", "200703000003", unaudited, 0, 0, "G001003");
+    TZBQuery query;
+    JournalFixture::configure(query, false);
+    TCheckData ask;
+    ask.Fields[0] = {"MONEY_TYPE_ID", "MONEY_TYPE_ID", {}, {}, "C"};
+    ask.Message = "该类别已有记录,是否继续";
+    ask.KeyField = "MONEY_TYPE_ID";
+    ask.BaseSql = "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE ";
+    ask.Unique = true;
+    ask.Ask = true;
+    query.SetCheckData({ask, query.CheckData().first()});
+    query.OpenData();
+    query.EditRecord();
+    query.setValue("MONEY_TYPE_ID", "G001002");
+    query.setValue("MONEY_ID", "200703000002");
+
+    m_messages->answer({false});
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"该类别已有记录,是否继续"});
+
+    m_messages->clear();
+    m_messages->answer({true});
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), (QStringList{"该类别已有记录,是否继续", "纪录编号重复"}));
+
+    // The same statement, confirmed last time, is not asked again.
+    m_messages->clear();
+    query.setValue("MONEY_ID", "200703000009");
+    query.SaveRecord();
+    QVERIFY(m_messages->texts().isEmpty());
+
+    // A completed save forgets the answer.
+    query.EditRecord();
+    query.setValue("MONEY_TYPE_ID", "G001003");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"该类别已有记录,是否继续"});
+}
+
+void TestTZBQuery::existenceCheckCopiesBack()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 0, 0, "G001001");
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, "
+                                   "MONEY_TYPE_NAME) VALUES ('G001002', 'G001', '差旅费')"));
+    TZBQuery query;
+    JournalFixture::configure(query, false);
+    TCheckData exists;
+    exists.Fields[0] = {"MONEY_TYPE_ID", "MONEY_TYPE_ID", {}, {}, "C"};
+    exists.Message = "错误的账款类别";
+    exists.KeyField = "MONEY_TYPE_ID";
+    exists.BaseSql = "SELECT MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE ";
+    exists.CopyBack = "MONEY_TEXT_FIELD1";
+    query.SetCheckData({exists});
+    query.OpenData();
+    query.EditRecord();
+    query.setValue("MONEY_TYPE_ID", "G001009");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"错误的账款类别"});
+    query.setValue("MONEY_TYPE_ID", "G001002");
+    query.SaveRecord();
+    QCOMPARE(query.text("MONEY_TEXT_FIELD1"), "差旅费");
+}
+
+void TestTZBQuery::rowDeletedByAnotherWindowKeepsTheEdit()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 5);
+    m_db->db().exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE"));
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"该记录已被其它用户删除或在其它窗口被删除"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    QCOMPARE(m_db->count(journal), 0);
+}
+
+void TestTZBQuery::lostUpdateIsRefused()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 150);
+    // Another user changes the same amount meanwhile.
+    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = 120"));
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 120.0);
+}
+
+void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100, 40);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 150);
+    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_OUT_NUMBER = 60"));
+    j.query.SaveRecord();
+    QCOMPARE(
+        m_db->scalar("SELECT MONEY_INTO_NUMBER || '/' || MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
+        "150.0/60.0");
+}
+
+void TestTZBQuery::newRowNotFoundAgainIsRolledBack()
+{
+    // A damaged index is simulated by a trigger that moves every new row out of reach of its key.
+    m_db->db().exec(QStringLiteral("CREATE TRIGGER HIDE AFTER INSERT ON ZB_INTO_OUT_MONEY_TABLE BEGIN "
+                                   "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TYPE_ID = 'X' "
+                                   "WHERE rowid = NEW.rowid; END"));
+    Journal j;
+    j.query.AddRecord();
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"});
+    QCOMPARE(j.query.state(), DataSet::State::Insert);
+    QCOMPARE(m_db->count(journal), 0);
+}
+
+void TestTZBQuery::engineErrorOnSaveKeepsTheEdit()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 7);
+    m_db->db().setFaultInjector([](const QString &s) { return s.startsWith("UPDATE "); });
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    m_db->db().setFaultInjector(nullptr);
+    QCOMPARE(m_messages->texts(), QStringList{"数据保存过程发生错误"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    QCOMPARE(j.query.value("MONEY_INTO_NUMBER").toInt(), 7);
+    j.query.SaveRecord();
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toInt(), 7);
+}
+
+void TestTZBQuery::updateErrorWithoutUpdateStatements()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    Journal j;
+    j.query.setUpdateSql({});
+    QStringList order;
+    j.query.setOnUpdateError([&order](DataSet &set, const DatabaseError &) {
+        order << QStringLiteral("window, editing: %1").arg(set.isEditing());
+    });
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 7);
+    m_db->db().setFaultInjector([](const QString &s) { return s.startsWith("UPDATE "); });
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, j.query.SaveRecord());
+    m_db->db().setFaultInjector(nullptr);
+    QCOMPARE(order, QStringList{"window, editing: 1"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    QCOMPARE(j.query.value("MONEY_INTO_NUMBER").toInt(), 7);
+    // Without update statements the table's own key finds the row.
+    j.query.SaveRecord();
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toInt(), 7);
+}
+
+void TestTZBQuery::notEditSkipsTheStampsOnce()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    j.query.NotEdit = true;
+    j.query.EditRecord();
+    QCOMPARE(j.query.text("EDIT_NAME"), "");
+    QVERIFY(!j.query.NotEdit);
+    j.query.CancelRecord();
+    j.query.EditRecord();
+    QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
+}
+
+void TestTZBQuery::silentDeleteAppliesToOneDeleteOnly()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    insertEntry(*m_db, "2", "200703000002", unaudited);
+    Journal j;
+    j.query.SilentDelete = true;
+    j.query.DeleteRecord();
+    QVERIFY(m_messages->texts().isEmpty());
+    QVERIFY(!j.query.SilentDelete);
+    QCOMPARE(m_db->count(journal), 1);
+    m_messages->answer({false});
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord());
+    QCOMPARE(m_messages->texts(RecordingMessages::Kind::Question), QStringList{"请确认是否删除"});
+    QCOMPARE(m_db->count(journal), 1);
+    QCOMPARE(j.query.recordCount(), 1);
+}
+
+namespace {
+
+// An employee with two attached documents, shown in an employee data set with its detail table.
+struct EmployeeWithFiles
+{
+    explicit EmployeeWithFiles(TestDatabase &db, const QString &id = QStringLiteral("E1"))
+    {
+        db->exec(QStringLiteral("INSERT INTO ZB_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, "
+                                "EMPLOYEE_NAME) VALUES ('G001', ?, '001', 'A')"),
+                 {id});
+        for (const char *file : {"F1", "F2"})
+            db->exec(QStringLiteral("INSERT INTO ZB_EMPLOYEE_MASTER_FILE_TABLE (EMPLOYEE_RECORD_ID, "
+                                    "FILE_RECORD_ID) VALUES (?, ?)"),
+                     {id, QString::fromLatin1(file)});
+        query.setTableName("ZB_EMPLOYEE_TABLE");
+        query.setUpdateSql(
+            JournalFixture::updateSql("ZB_EMPLOYEE_TABLE", {"COMPANY_ID", "EMPLOYEE_RECORD_ID", "EMPLOYEE_ID"}));
+        query.DetailTable = "ZB_EMPLOYEE_MASTER_FILE_TABLE";
+        query.KeyValue = "EMPLOYEE_RECORD_ID";
+        query.DetailDError = "员工文档";
+        query.SilentDelete = true;
+        query.OpenData();
+    }
+    TZBQuery query;
+};
+
+} // namespace
+
+void TestTZBQuery::deleteRemovesTheRecordWithItsDetails()
+{
+    EmployeeWithFiles e(*m_db, "E'1");
+    e.query.DeleteRecord();
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 0);
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 0);
+    QCOMPARE(e.query.recordCount(), 0);
+}
+
+void TestTZBQuery::failedDeleteLeavesEverythingInPlace_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("detail rows") << "DELETE FROM ZB_EMPLOYEE_MASTER_FILE_TABLE"
+                                 << "员工文档删除过程发生错误";
+    QTest::newRow("the record") << "DELETE FROM ZB_EMPLOYEE_TABLE"
+                                << "数据删除过程发生错误";
+    QTest::newRow("the commit") << "COMMIT"
+                                << "数据删除过程发生错误";
+}
+
+void TestTZBQuery::failedDeleteLeavesEverythingInPlace()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    EmployeeWithFiles e(*m_db);
+    m_db->db().setFaultInjector([failing](const QString &s) { return s.startsWith(failing); });
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, e.query.DeleteRecord());
+    m_db->db().setFaultInjector(nullptr);
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 1);
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 2);
+    QCOMPARE(e.query.recordCount(), 1);
+}
+
+void TestTZBQuery::apostrophesInEveryKindOfValue()
+{
+    TZBQuery query;
+    JournalFixture::configure(query, false);
+    QList<TInsertData> inserts = query.InsertData();
+    inserts.prepend({"MONEY_ID", "记录编号", "MONEY_TYPE_ID <> 'it''s'", 4, {}, nullptr, "C", "O'"});
+    query.SetInsertData(inserts);
+    TCheckData check = query.CheckData().first();
+    check.Fields[1] = {"MONEY_TEXT_FIELD1", "MONEY_TEXT_FIELD1", {}, {}, "C"};
+    query.SetCheckData({check});
+    query.OpenData();
+    query.AddRecord();
+    QCOMPARE(query.text("MONEY_ID"), "O'0001");
+    query.setValue("MONEY_TYPE_ID", "G'1");
+    query.setValue("MONEY_TEXT_FIELD1", "it's 'quoted'");
+    query.SaveRecord();
+    query.EditRecord();
+    query.setValue("MONEY_TEXT_FIELD1", "it's changed'");
+    query.SaveRecord();
+    QCOMPARE(
+        m_db->scalar("SELECT MONEY_ID || MONEY_TYPE_ID || MONEY_TEXT_FIELD1 FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
+        "O'0001G'1it's changed'");
+    query.AddRecord();
+    QCOMPARE(query.text("MONEY_ID"), "O'0002");
+    query.CancelRecord();
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(m_db->count(journal), 0);
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+}
+
+void TestTZBQuery::keyConditionsFromTheModifyStatement()
+{
+    const QString modify = "update ZB_INTO_OUT_MONEY_TABLE\nset\n  STATUS = :STATUS\nwhere\n"
+                           "  MONEY_RECORD_ID = :OLD_MONEY_RECORD_ID and\n  MONEY_ID = :OLD_MONEY_ID or\n"
+                           "  A.MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID";
+    QCOMPARE(KeyConditions::columns(modify), (QStringList{"MONEY_RECORD_ID", "MONEY_ID", "MONEY_TYPE_ID"}));
+    QCOMPARE(KeyConditions::withTable(modify, "ZB_OTHER").section('\n', 0, 0), "update ZB_OTHER");
+
+    insertEntry(*m_db, "1", "2'7", unaudited);
+    Journal j;
+    const auto conditions = KeyConditions::build(KeyConditions::columns(modify), j.query, j.query.currentValues());
+    QVERIFY(conditions);
+    QCOMPARE(conditions->render(SqlDialect::local()),
+             "MONEY_RECORD_ID = '1' AND MONEY_ID = '2''7' AND MONEY_TYPE_ID = 'G001001'");
+}
+
+void TestTZBQuery::cacheOnlyWritesNothing()
+{
+    TZBQuery query;
+    query.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
+    query.OpenData();
+    query.CacheOnly = true;
+    for (const char *type : {"G001", "G002"}) {
+        query.AddRecord();
+        query.setValue("MONEY_TYPE_ID", QString::fromLatin1(type));
+        query.setValue("MONEY_INTO_NUMBER", 3.5);
+        query.SaveRecord();
+    }
+    QCOMPARE(query.recordCount(), 2);
+    QCOMPARE(m_db->count("ZB_INTO_OUT_MONEY_SUM_TABLE"), 0);
+    query.first();
+    QCOMPARE(query.text("MONEY_TYPE_ID"), "G001");
+    QVERIFY(query.CacheOnly);
+    query.CancelRecord();
+    QVERIFY(!query.CacheOnly);
+}
+
+QTEST_GUILESS_MAIN(TestTZBQuery)
+#include "tst_tzbquery.moc"
