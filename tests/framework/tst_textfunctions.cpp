@@ -1,0 +1,171 @@
+#include "engineconfig.h"
+#include "filefunctions.h"
+#include "textfunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestTextFunctions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void zeroPad_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("padded");
+        QTest::newRow("42 to six") << "42" << 6 << "000042";
+        QTest::newRow("exact") << "123" << 3 << "123";
+        QTest::newRow("longer text keeps its end") << "12345" << 3 << "345";
+        QTest::newRow("wider than the zeros") << "7" << 12 << "0000000007";
+        QTest::newRow("zero width") << "7" << 0 << "";
+    }
+    void zeroPad()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QTEST(ZeroPad(text, width), "padded");
+    }
+
+    void nthField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("first") << "a|b|c" << 0 << "a";
+        QTest::newRow("middle") << "a|b|c" << 1 << "b";
+        QTest::newRow("beyond") << "a|b|c" << 3 << "";
+        QTest::newRow("empty piece") << "a||c" << 1 << "";
+        QTest::newRow("last") << "a|b|c" << -1 << "c";
+        QTest::newRow("no separator, -1") << "abc" << -1 << "abc";
+        QTest::newRow("no separator, 1") << "abc" << 1 << "";
+    }
+    void nthField()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QTEST(NthField(text, "|", n), "field");
+    }
+
+    void wrapText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("wrapped");
+        QTest::newRow("ascii") << "abcdefg" << 3 << "abc\r\ndef\r\ng";
+        QTest::newRow("exact lines get no trailing break") << "abcdef" << 3 << "abc\r\ndef";
+        QTest::newRow("chinese fits") << "收支台账" << 4 << "收支\r\n台账";
+        QTest::newRow("break moved one byte back") << "a收支" << 2 << "a\r\n收\r\n支";
+        QTest::newRow("mixed") << "ab收c" << 3 << "ab\r\n收c";
+        QTest::newRow("character wider than a line") << "收a" << 1 << "收\r\na";
+        QTest::newRow("line feed starts a line") << "ab\ncd" << 3 << "ab\ncd";
+        QTest::newRow("no width") << "abc" << 0 << "abc";
+    }
+    void wrapText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QTEST(WrapText(text, width), "wrapped");
+    }
+
+    void minMaxAndParentFolder()
+    {
+        QCOMPARE(MaxOf(3, -4), 3);
+        QCOMPARE(MinOf(3, -4), -4);
+        QCOMPARE(ParentFolder("/soft/daderozo/Data"), QStringLiteral("/soft/daderozo"));
+        QCOMPARE(ParentFolder("C:\\soft\\Data"), QStringLiteral("C:\\soft"));
+        QCOMPARE(ParentFolder("/Data"), QStringLiteral("/"));
+        QCOMPARE(ParentFolder("Data"), QString());
+    }
+
+    void tempFolderIsPrivate()
+    {
+        const QString folder = TempFolder();
+        QVERIFY(IsFolder(folder));
+        QVERIFY(QDir::cleanPath(folder) != QDir::cleanPath(QDir::tempPath()));
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        QCOMPARE(TempFolder(), folder);
+    }
+
+    void copyFilesCopiesFoldersAndRefusesItsOwnInside()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath("DataFile");
+        writeFile(from + "/F001", "one");
+        writeFile(from + "/sub/G002", "two");
+        QVERIFY(QFile::link(from + "/F001", from + "/link"));
+        writeFile(dir.filePath("copy/F001"), "old");
+
+        QVERIFY(CopyFiles(from, dir.filePath("copy")));
+        QCOMPARE(readFile(dir.filePath("copy/F001")), QByteArray("one"));
+        QCOMPARE(readFile(dir.filePath("copy/sub/G002")), QByteArray("two"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("copy/link")));
+
+        QVERIFY(!CopyFiles(from, from + "/sub/inner"));
+        QVERIFY(!QFileInfo::exists(from + "/sub/inner"));
+        QVERIFY(!CopyFiles(from, from));
+        QVERIFY(!CopyFiles(dir.filePath("missing"), dir.filePath("x")));
+
+        QVERIFY(CopyFiles(from + "/F001", dir.filePath("single")));
+        QCOMPARE(readFile(dir.filePath("single")), QByteArray("one"));
+        QVERIFY(IsFolder(dir.filePath("copy")));
+        QVERIFY(!IsFolder(dir.filePath("single")));
+        QVERIFY(!IsFolder(QString()));
+    }
+
+    void deleteTablesKeepsTheBackupTable()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"ZB_MONEY.DB", "ZB_MONEY.MB", "old.db", "SYS_BACK_TABLE.DB", "sys_back_table.db",
+                                 "daderozo.sqlite", "notes.txt"})
+            writeFile(dir.filePath(name), "x");
+        QTemporaryDir outside;
+        writeFile(outside.filePath("KEEP.DB"), "x");
+        QVERIFY(QFile::link(outside.filePath("KEEP.DB"), dir.filePath("LINKED.DB")));
+        QDir().mkpath(dir.filePath("Data.DB"));
+
+        DeleteTablesExceptBackup(dir.path());
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Data.DB", "LINKED.DB", "SYS_BACK_TABLE.DB", "daderozo.sqlite", "notes.txt",
+                                    "sys_back_table.db"}));
+        QVERIFY(QFileInfo::exists(outside.filePath("KEEP.DB")));
+    }
+
+    void aliasFolderComesFromTheEngineConfiguration()
+    {
+        EngineAlias alias;
+        alias.name = QStringLiteral("TestAlias");
+        alias.dataDir = QStringLiteral("/srv/daderozo/Data");
+        QVERIFY(EngineConfig::registerAlias(alias));
+        QCOMPARE(AliasFolder("TestAlias"), QStringLiteral("/srv/daderozo/Data"));
+        QCOMPARE(AliasFolder("NoSuchAlias"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFunctions)
+#include "tst_textfunctions.moc"
