@@ -1,16 +1,21 @@
+#include "chinesetranslation.h"
 #include "database.h"
+#include "guardedapplication.h"
+#include "messagesink.h"
+#include "qtmessagesink.h"
 #include "qtstartupui.h"
 #include "singleinstance.h"
 #include "startupsequence.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("daderozo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DADEROZO_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("daderozo"));
+    installChineseTranslation(app);
+    QtMessageSink messageBoxes;
+    MessageSink::install(&messageBoxes);
 
     SingleInstance instance(QStringLiteral("daderozo"));
     QtStartupUi ui(instance);

@@ -2,9 +2,9 @@
 
 #include "appstate.h"
 #include "database.h"
-#include "databaseerror.h"
 #include "datafunctions.h"
 #include "engineconfig.h"
+#include "errorhandler.h"
 #include "messagesink.h"
 #include "startupui.h"
 #include "straytablefiles.h"
@@ -33,16 +33,6 @@ QString StartupSequence::aliasMissingMessage()
            QStringLiteral(
                "2.如果打勾后还提示此信息，或者是XP操作系统提示此信息，就要重新安装软件，如果有录入的数据，不要"
                "卸载和删除以前装的软件，换个盘重新安装，不要覆盖以前的软件，安装好后用最新的数据备份恢复数据");
-}
-
-void StartupSequence::showError(const std::exception &e)
-{
-    if (m_onError) {
-        m_onError(e);
-        return;
-    }
-    const auto *db = dynamic_cast<const DatabaseError *>(&e);
-    MessageSink::current().error(db ? db->text() : QString::fromLocal8Bit(e.what()));
 }
 
 StartupSequence::Outcome StartupSequence::run()
@@ -75,10 +65,10 @@ StartupSequence::Outcome StartupSequence::run()
         m_ui.finishSplash();
         administrators =
             ScalarNumber(*m_db, SqlStatement("SELECT  Count(USE_ID) from SYS_USER_TABLE WHERE  SYS_USER ='是'"));
-    } catch (const std::exception &e) {
+    } catch (...) {
         // An enrolment on a database that cannot be read would rewrite an existing
         // installation's rights: end instead.
-        showError(e);
+        HandleCurrentError();
         return Outcome::DatabaseFailed;
     }
     if (secondInstance)
@@ -104,8 +94,8 @@ bool StartupSequence::openDatabase(const QString &dataDir)
         m_db = Database::open(alias, QString::fromLatin1(connectionName));
         Database::setPrimary(m_db.get());
         return true;
-    } catch (const std::exception &e) {
-        showError(e);
+    } catch (...) {
+        HandleCurrentError();
         return false;
     }
 }

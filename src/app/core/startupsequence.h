@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <exception>
-#include <functional>
 #include <memory>
 
 class Database;
@@ -30,10 +28,6 @@ public:
     explicit StartupSequence(StartupUi &ui);
     ~StartupSequence();
 
-    // Shows errors that reach the start-up (the application-wide handler in production). The
-    // default shows the engine's text in an error box.
-    void setErrorHandler(std::function<void(const std::exception &)> handler) { m_onError = std::move(handler); }
-
     Outcome run();
 
     // The open connection after LoggedOn or Enrolled; the caller keeps it for the program's life.
@@ -42,9 +36,7 @@ public:
 private:
     bool openDatabase(const QString &dataDir);
     void readInstallationState();
-    void showError(const std::exception &e);
 
     StartupUi &m_ui;
     std::unique_ptr<Database> m_db;
-    std::function<void(const std::exception &)> m_onError;
 };
