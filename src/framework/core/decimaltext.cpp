@@ -71,15 +71,15 @@ Decimal roundTo(Decimal d, int decimals)
         d.scale = decimals;
         return d;
     }
+    // The digits always hold at least one integer digit, so at least one digit is kept.
     const std::size_t keep = d.digits.size() - static_cast<std::size_t>(d.scale - decimals);
-    const bool up = d.digits[keep] >= '5';
-    d.digits.resize(keep);
-    if (d.digits.empty())
-        d.digits = "0";
-    if (up)
-        incrementMagnitude(d.digits);
-    d.scale = decimals;
-    return d;
+    Decimal out;
+    out.negative = d.negative;
+    out.digits = d.digits.substr(0, keep);
+    out.scale = decimals;
+    if (d.digits[keep] >= '5')
+        incrementMagnitude(out.digits);
+    return out;
 }
 
 // Adds units of the last digit to the signed value, one unit at a time (|units| is small).

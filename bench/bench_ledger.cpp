@@ -1,0 +1,62 @@
+// Posting to a category that has ten years of monthly ledger rows: the audit and the withdrawal
+// of an entry in the first month, which carries its difference through every later month.
+#include "appstate.h"
+#include "database.h"
+#include "installation.h"
+#include "ledger.h"
+#include "sqlstatement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct LedgerFixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+
+    explicit LedgerFixture(bool durable)
+    {
+        db = Database::openSqliteFile(QDir(dir.path()).filePath(QStringLiteral("ledger.sqlite")),
+                                      QStringLiteral("bench-ledger-%1").arg(durable), true);
+        Installation::createSchema(*db);
+        if (!durable)
+            db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        appState().CurrentUserName = QStringLiteral("bench");
+        appState().TodayText = QStringLiteral("2020-01-01");
+        // One entry per month for ten years creates the rows.
+        for (QDate month(2010, 1, 15); month < QDate(2020, 1, 1); month = month.addMonths(1))
+            PostToLedger(*db, month, QStringLiteral("001"), QStringLiteral("收入"), true, 12.34, 567.89);
+    }
+};
+
+void postAndWithdraw(benchmark::State &state)
+{
+    LedgerFixture fixture(state.range(0) != 0);
+    QSqlQuery count = fixture.db->exec(QStringLiteral("SELECT COUNT(*) FROM ZB_MONEY_MONTH_TABLE"));
+    const double rows = count.next() ? count.value(0).toDouble() : 0;
+    count.finish();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            PostToLedger(*fixture.db, QDate(2010, 1, 20), QStringLiteral("001"), QStringLiteral("收入"), true, 1, 100));
+        benchmark::DoNotOptimize(PostToLedger(*fixture.db, QDate(2010, 1, 20), QStringLiteral("001"),
+                                              QStringLiteral("收入"), false, 1, 100));
+    }
+    state.counters["ledger_rows"] = rows;
+}
+BENCHMARK(postAndWithdraw)->ArgName("synchronous_full")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
