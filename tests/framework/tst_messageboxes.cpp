@@ -173,6 +173,17 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"std::runtime_error:event failed"});
     }
 
+    void bringToFrontRestoresAndShows()
+    {
+        QWidget window;
+        auto *child = new QPushButton(&window);
+        window.setWindowState(Qt::WindowMinimized);
+        BringToFront(child);
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.windowState().testFlag(Qt::WindowMinimized));
+        BringToFront(nullptr);
+    }
+
     void comboFilledFromQueryColumn()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("combo"));
