@@ -3,8 +3,24 @@
 #include "archivereader.h"
 #include "backuparchiveerror.h"
 #include "backupformat.h"
+#include "chunkdecoder.h"
+#include "orderedchunkpipeline.h"
 
 #include <QFile>
+
+namespace {
+
+constexpr int kStored = 1;
+
+OrderedChunkPipeline::Job makeDecodeJob()
+{
+    auto decoder = std::make_shared<ChunkDecoder>();
+    return [decoder](const QByteArray &payload, QByteArray &piece) {
+        return int(decoder->decode(payload.constData(), int(payload.size()), piece));
+    };
+}
+
+} // namespace
 
 QList<ArchiveInspector::Member> ArchiveInspector::inspect(QIODevice &first, const VolumeOpener &openVolume,
                                                           const Progress &progress)
@@ -13,7 +29,20 @@ QList<ArchiveInspector::Member> ArchiveInspector::inspect(QIODevice &first, cons
     const ArchiveReader::Header header = reader.readHeader();
     std::unique_ptr<QIODevice> volume;
     QList<Member> members;
-    QByteArray piece;
+    // Compressed chunks are inflated on worker threads; their sizes are checked in order before
+    // the next record is read.
+    OrderedChunkPipeline pipeline(makeDecodeJob, 0);
+    const auto acceptOldest = [&] {
+        const OrderedChunkPipeline::Slot &slot = pipeline.front();
+        if (slot.tag != kStored && slot.result != int(ChunkDecoder::Result::Ok))
+            reader.refuse(ChunkDecoder::Result(slot.result));
+        const qsizetype size = slot.tag == kStored ? slot.input.size() : slot.output.size();
+        reader.acceptPiece(size);
+        members.back().size += size;
+        pipeline.pop();
+        if (progress)
+            progress(reader.decodedTotal(), header.totalSize);
+    };
     for (;;) {
         const ArchiveReader::Record record = reader.readRecord();
         if (record.kind == ArchiveReader::Record::Kind::End)
@@ -30,11 +59,18 @@ QList<ArchiveInspector::Member> ArchiveInspector::inspect(QIODevice &first, cons
         } else {
             members.append({record.name, record.dateTime, 0});
         }
-        while (reader.readChunk(piece)) {
-            members.back().size += piece.size();
-            if (progress)
-                progress(reader.decodedTotal(), header.totalSize);
+        for (;;) {
+            if (pipeline.full())
+                acceptOldest();
+            OrderedChunkPipeline::Slot &slot = pipeline.back();
+            const qint32 length = reader.readRawChunk(slot.input);
+            if (length == 0)
+                break;
+            slot.tag = length < 0 ? kStored : 0;
+            pipeline.submit(length > 0);
         }
+        while (!pipeline.empty())
+            acceptOldest();
     }
 }
 

@@ -114,7 +114,10 @@ ArchiveReader::Record ArchiveReader::readRecord()
 
 ArchiveReader::Record ArchiveReader::volumeChange(const QByteArray &name)
 {
-    if (!m_memberOpen)
+    // A block without chunks right after its member record may stand at the end of a full volume;
+    // the member then continues in the next one.
+    const bool memberOpen = m_blockEnded && (m_blockChunks == 0 ? !m_continuation : !m_lastPieceShort);
+    if (!memberOpen)
         fail(BackupArchiveError::Invalid, QStringLiteral("换卷记录不在未写完的成员之后"));
     bool digits = name.size() == kVolumeRecordLength;
     for (qsizetype i = kVolumeMarkerLength; digits && i < name.size(); ++i)
@@ -149,45 +152,62 @@ void ArchiveReader::readMagic()
         fail(BackupArchiveError::Invalid, QStringLiteral("数据块缺少标记EC2"));
     m_blockChunks = 0;
     m_lastPieceShort = false;
-    m_memberOpen = false;
+    m_blockEnded = false;
     m_state = State::Chunks;
 }
 
-bool ArchiveReader::readChunk(QByteArray &piece)
+qint32 ArchiveReader::readRawChunk(QByteArray &payload)
 {
     expect(State::Chunks);
     const qint32 length = readInt32();
     if (length == 0) {
         if (m_continuation && m_blockChunks == 0)
             fail(BackupArchiveError::Invalid, QStringLiteral("续卷的数据块没有数据"));
-        // A block without chunks right after its member record may stand at the end of a full
-        // volume; the member then continues in the next one.
-        m_memberOpen = m_blockChunks == 0 ? !m_continuation : !m_lastPieceShort;
         m_state = State::Record;
-        return false;
+        m_blockEnded = true;
+        return 0;
     }
     if (length == std::numeric_limits<qint32>::min() || qAbs(length) > kPieceSize)
         fail(BackupArchiveError::Invalid, QStringLiteral("数据块长度%1不合理").arg(length));
+    payload.resize(qAbs(length));
+    readExactly(payload.data(), qAbs(length), false);
+    ++m_blockChunks;
+    return length;
+}
+
+void ArchiveReader::decode(const QByteArray &payload, QByteArray &piece)
+{
+    const ChunkDecoder::Result result = m_decoder.decode(payload.constData(), int(payload.size()), piece);
+    if (result != ChunkDecoder::Result::Ok)
+        refuse(result);
+}
+
+void ArchiveReader::refuse(ChunkDecoder::Result result) const
+{
+    if (result == ChunkDecoder::Result::Failed)
+        fail(BackupArchiveError::Compression, QStringLiteral("zlib拒绝数据块"));
+    fail(BackupArchiveError::Invalid, QStringLiteral("压缩数据块不完整"));
+}
+
+void ArchiveReader::acceptPiece(qsizetype size)
+{
     if (m_lastPieceShort)
         fail(BackupArchiveError::Invalid, QStringLiteral("不足16384字节的数据块之后还有数据块"));
-    if (length < 0) {
-        piece.resize(-length);
-        readExactly(piece.data(), -length, false);
-    } else {
-        readExactly(m_payload.data(), length, false);
-        switch (m_decoder.decode(m_payload.constData(), length, piece)) {
-        case ChunkDecoder::Result::Ok:
-            break;
-        case ChunkDecoder::Result::Failed:
-            fail(BackupArchiveError::Compression, QStringLiteral("zlib拒绝数据块"));
-        case ChunkDecoder::Result::Unfinished:
-            fail(BackupArchiveError::Invalid, QStringLiteral("压缩数据块不完整"));
-        }
-    }
-    m_decoded += piece.size();
+    m_decoded += size;
     if (m_decoded > m_outputCap)
         fail(BackupArchiveError::Invalid, QStringLiteral("解压后的数据超过文件头所记的大小"));
-    ++m_blockChunks;
-    m_lastPieceShort = piece.size() < kPieceSize;
+    m_lastPieceShort = size < kPieceSize;
+}
+
+bool ArchiveReader::readChunk(QByteArray &piece)
+{
+    const qint32 length = readRawChunk(m_payload);
+    if (length == 0)
+        return false;
+    if (length < 0)
+        piece.swap(m_payload);
+    else
+        decode(m_payload, piece);
+    acceptPiece(piece.size());
     return true;
 }

@@ -40,6 +40,17 @@ public:
     Record readRecord();
     // Decodes the current block's next piece into piece; false at the terminator.
     bool readChunk(QByteArray &piece);
+
+    // readChunk() in three steps, for decoding on other threads: readRawChunk() reads the next
+    // chunk's payload and gives its length (0 at the terminator, negative for a stored piece);
+    // decode() inflates a compressed payload (on any thread with its own ChunkDecoder, or here);
+    // acceptPiece() checks each piece's decoded size, in order, before the next record is read.
+    qint32 readRawChunk(QByteArray &payload);
+    void decode(const QByteArray &payload, QByteArray &piece);
+    void acceptPiece(qsizetype size);
+    // Throws the error for a ChunkDecoder result other than Ok.
+    [[noreturn]] void refuse(ChunkDecoder::Result result) const;
+
     // Continues in the next volume after a VolumeChange record.
     void setDevice(QIODevice *device);
 
@@ -70,5 +81,5 @@ private:
     int m_blockChunks = 0;
     bool m_continuation = false;
     bool m_lastPieceShort = false;
-    bool m_memberOpen = false;
+    bool m_blockEnded = false;
 };

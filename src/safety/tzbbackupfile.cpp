@@ -112,6 +112,8 @@ bool TZBBackupFile::askForDisk(int number)
 
 bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bool sourceIsDirectory)
 {
+    if (m_busy)
+        return false;
     begin();
     const bool toStream = archiveName == kStreamName;
     QList<BackupEntry> entries;
@@ -145,7 +147,7 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
     return done;
 }
 
-bool TZBBackupFile::collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
+void TZBBackupFile::collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
                             QList<BackupEntry> &entries)
 {
     BackupFileCollector collector(archiveName, m_backupMode == bmIncremental);
@@ -157,7 +159,6 @@ bool TZBBackupFile::collect(const QString &source, const QString &archiveName, b
     m_memberCount = int(entries.size());
     for (const BackupEntry &e : entries)
         m_totalSize += e.size;
-    return true;
 }
 
 bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEntry> &entries)
@@ -189,7 +190,7 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
     const bool isFileList = entry.storedName == kFileListName;
     QFile file(entry.path);
     if ((!isFileList && safeFileName(entry.storedName).isEmpty()) || entry.storedName.size() > kMaxNameLength ||
-        QFileInfo(entry.path).isSymLink() || !file.open(QIODevice::ReadOnly)) {
+        QFileInfo(entry.path).isSymLink() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(1);
         return false;
     }
@@ -213,13 +214,13 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
         if (spanning && out.position() >= qint64(m_maxSize) - kVolumeReserve && !changeVolume(out))
             break;
         const bool stored = chunk->result == ChunkEncoder::Result::Stored;
-        const QByteArray &bytes = stored ? chunk->piece : chunk->encoded;
+        const QByteArray &bytes = stored ? *chunk->piece : *chunk->encoded;
         if (!out.writeInt32(stored ? -qint32(bytes.size()) : qint32(bytes.size())) ||
             !out.write(bytes.constData(), bytes.size())) {
             fail(4);
             break;
         }
-        m_processed += chunk->pieceLength;
+        m_processed += chunk->piece->size();
         yieldToEvents();
         progress(entry.path);
     }
@@ -266,7 +267,7 @@ struct TZBBackupFile::Restoring
 bool TZBBackupFile::restore(const QString &archiveName, const QString &restoreDirectory)
 {
     const bool fromStream = archiveName == kStreamName;
-    if (fromStream ? !m_stream : !QFileInfo::exists(archiveName))
+    if (m_busy || (fromStream ? !m_stream : !QFileInfo::exists(archiveName)))
         return false;
     begin();
     Restoring r;

@@ -92,6 +92,8 @@ public:
     // true when no error occurred and nobody stopped the operation. Throws BackupArchiveError.
     bool restore(const QString &archiveName, const QString &restoreDirectory);
 
+    // True while an operation runs; a second call meanwhile (from an event handler) returns false
+    // at once and changes nothing.
     bool busy() const { return m_busy; }
     // The code of the last operation's error, 0 when none.
     int errorCode() const { return m_errorCode; }
@@ -112,7 +114,7 @@ private:
     bool askForDisk(int number);
     int zlibLevel() const;
 
-    bool collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
+    void collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
                  QList<BackupEntry> &entries);
     bool writeArchive(ArchiveVolumeWriter &out, const QList<BackupEntry> &entries);
     bool writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const BackupEntry &entry);

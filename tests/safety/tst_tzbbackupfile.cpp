@@ -321,6 +321,21 @@ private Q_SLOTS:
         QCOMPARE(percents, (QList<int>{40, 81, 100, 100}));
     }
 
+    void secondOperationWhileBusyIsRefused()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(40000)));
+        TZBBackupFile b;
+        int nested = 0;
+        b.OnProgress = [&](const QString &, int, bool &) {
+            QVERIFY(b.busy());
+            nested += b.backup(m_src, m_archive + ".other", true) || b.restore(m_archive, m_out) ? 1 : 0;
+        };
+        QVERIFY(backupSource(b));
+        QCOMPARE(nested, 0);
+        QVERIFY(!b.busy());
+        QVERIFY(!QFileInfo::exists(m_archive + ".other"));
+    }
+
     void stopFromDiskPrompt_data()
     {
         QTest::addColumn<bool>("handler");
