@@ -259,8 +259,11 @@ const Table *table(const QString &name)
 QString createTableStatement(const Table &table, const QString &blobType)
 {
     QStringList parts;
-    for (const Column &c : table.columns)
-        parts.append(c.name + QLatin1Char(' ') + columnType(c, blobType));
+    for (const Column &c : table.columns) {
+        // SQLite would otherwise accept NULL in key columns.
+        const QString notNull = table.key.contains(c.name) ? QStringLiteral(" NOT NULL") : QString();
+        parts.append(c.name + QLatin1Char(' ') + columnType(c, blobType) + notNull);
+    }
     if (!table.key.isEmpty())
         parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(table.key.join(QStringLiteral(", "))));
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));

@@ -36,7 +36,7 @@ const Table *table(const QString &name);
 
 // CREATE TABLE statement for a table, in SQL that SQLite and PostgreSQL both accept:
 // VARCHAR(n) text defaulting to '', INTEGER, DOUBLE PRECISION, DATE (ISO text), BLOB/BYTEA
-// chosen by blobType, and the key as PRIMARY KEY.
+// chosen by blobType, and the key as PRIMARY KEY with its columns NOT NULL.
 QString createTableStatement(const Table &table, const QString &blobType = QStringLiteral("BLOB"));
 // CREATE INDEX statements for a table's further indexes.
 QStringList createIndexStatements(const Table &table);

@@ -246,10 +246,11 @@ private Q_SLOTS:
         const QString data = m_root->filePath("Data");
         QVERIFY(QDir().mkpath(data));
         touch(data + "/KEEP.DB");
-        QVERIFY(StrayTableFiles::remove(data, data).isEmpty());
-        QVERIFY(StrayTableFiles::remove(data + "/", data).isEmpty());
-        QVERIFY(StrayTableFiles::remove("/", data).isEmpty());
-        QVERIFY(StrayTableFiles::remove("", data).isEmpty());
+        QVERIFY(!StrayTableFiles::remove(data, data));
+        QVERIFY(!StrayTableFiles::remove(data + "/", data));
+        QVERIFY(!StrayTableFiles::remove(data + "/sub", data));
+        QVERIFY(!StrayTableFiles::remove("/", data));
+        QVERIFY(!StrayTableFiles::remove("", data));
         QVERIFY(QFile::exists(data + "/KEEP.DB"));
         QCOMPARE(StrayTableFiles::installDirOf("Data"), QString());
     }

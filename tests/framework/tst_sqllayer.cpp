@@ -204,6 +204,8 @@ private Q_SLOTS:
                 QCOMPARE(record.fieldName(i), table.columns.at(i).name);
         }
         QCOMPARE(t.count("SYS_COMPOSE_TABLE"), 3);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES (NULL)")));
         QCOMPARE(
             t.scalar("SELECT PROGRAM_NAME FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 2").toString(),
             QStringLiteral("单位收支台账录入编辑"));

@@ -1,8 +1,8 @@
 #include "straytablefiles.h"
 
+#include "filefunctions.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -35,25 +35,12 @@ QString StrayTableFiles::installDirOf(const QString &dataDir)
     return slash == 0 ? QStringLiteral("/") : data.left(slash);
 }
 
-QStringList StrayTableFiles::remove(const QString &installDir, const QString &dataDir)
+bool StrayTableFiles::remove(const QString &installDir, const QString &dataDir)
 {
     const QString install = normalised(installDir);
     const QString data = normalised(dataDir);
     if (install.isEmpty() || isRoot(install) || (!data.isEmpty() && isInsideOrEqual(install, data)))
-        return {};
-    QStringList removed;
-    const QFileInfoList entries =
-        QDir(install).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !entry.isFile())
-            continue;
-        const QString suffix = entry.suffix();
-        const bool tableFile = suffix.compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0 ||
-                               suffix.compare(QLatin1String("MB"), Qt::CaseInsensitive) == 0;
-        if (!tableFile || entry.fileName().compare(QLatin1String("SYS_BACK_TABLE.DB"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (QFile::remove(entry.absoluteFilePath()))
-            removed.append(entry.absoluteFilePath());
-    }
-    return removed;
+        return false;
+    DeleteTablesExceptBackup(install);
+    return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Table files of the old desktop format (".DB", ".MB") left in the installation directory are
 // stray copies that must not be mistaken for data; start-up removes them.
@@ -11,8 +10,8 @@ public:
     // Deletes the regular files in installDir whose extension is ".DB" or ".MB" (any case), except
     // "SYS_BACK_TABLE.DB". Links are never followed or deleted; dataDir itself is never touched.
     // The removal is skipped when installDir is empty, a filesystem root, or equal to or inside
-    // dataDir. Failures to list or delete are ignored. Returns the paths deleted.
-    static QStringList remove(const QString &installDir, const QString &dataDir);
+    // dataDir. Failures to list or delete are ignored. False when the removal was skipped.
+    static bool remove(const QString &installDir, const QString &dataDir);
 
     // The installation directory for a data directory: dataDir without its last component, after
     // trailing separators are stripped ("/soft/Data/" gives "/soft"). Empty when there is none.
