@@ -37,13 +37,7 @@ void TransactionScope::commit()
         m_db.execControl(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName(m_level));
     } catch (...) {
         // A failed commit must not leave the transaction open behind the caller's back.
-        try {
-            if (m_level == 0)
-                m_db.execControl(QStringLiteral("ROLLBACK"), false);
-            else
-                rollbackSavepoint();
-        } catch (...) {
-        }
+        undo();
         throw;
     }
 }
@@ -54,18 +48,19 @@ void TransactionScope::rollback()
         return;
     m_open = false;
     --m_db.m_depth;
+    undo();
+}
+
+void TransactionScope::undo() noexcept
+{
     try {
-        if (m_level == 0)
+        if (m_level == 0) {
             m_db.execControl(QStringLiteral("ROLLBACK"), false);
-        else
-            rollbackSavepoint();
+        } else {
+            m_db.execControl(QStringLiteral("ROLLBACK TO ") + savepointName(m_level), false);
+            m_db.execControl(QStringLiteral("RELEASE ") + savepointName(m_level), false);
+        }
     } catch (...) {
         // Nothing more can be done here; the engine ends a failed transaction by itself.
     }
-}
-
-void TransactionScope::rollbackSavepoint()
-{
-    m_db.execControl(QStringLiteral("ROLLBACK TO ") + savepointName(m_level), false);
-    m_db.execControl(QStringLiteral("RELEASE ") + savepointName(m_level), false);
 }

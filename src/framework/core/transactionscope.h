@@ -18,7 +18,7 @@ public:
     bool isOpen() const { return m_open; }
 
 private:
-    void rollbackSavepoint();
+    void undo() noexcept;
 
     Database &m_db;
     int m_level;
