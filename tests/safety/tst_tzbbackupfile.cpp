@@ -387,6 +387,8 @@ private Q_SLOTS:
         QTest::newRow("archive directory missing") << "nodir" << 4;
         QTest::newRow("source vanishes while writing") << "vanish" << 1;
         QTest::newRow("source unreadable") << "unreadable" << 1;
+        QTest::newRow("name no restore could write") << "control" << 1;
+        QTest::newRow("a thousandth volume") << "volumes" << 4;
     }
     void errors()
     {
@@ -399,6 +401,14 @@ private Q_SLOTS:
             m_archive = m_tmp.filePath("missing/dir/x.bak");
         if (setup == "vanish")
             b.OnProgress = [this](const QString &, int, bool &) { QFile::remove(m_src + "/b"); };
+        if (setup == "control")
+            QVERIFY(writeFile(m_src + "/a\x01b", "x"));
+        if (setup == "volumes") {
+            // Two stored pieces fill each smallest volume; 999 volumes hold less than this.
+            QVERIFY(writeFile(m_src + "/a", randomBytes(999 * 2 * 16384 + 1)));
+            b.setMaxSize(BackupFormat::kMinVolumeSize);
+            b.OnNeedDisk = [](quint16, bool &) {};
+        }
         if (setup == "unreadable") {
             if (geteuid() == 0)
                 QSKIP("root reads every file");
