@@ -2,8 +2,10 @@
 
 #include "database.h"
 #include "databaseerror.h"
+#include "sqlstatement.h"
 #include "tables.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -99,7 +101,8 @@ void DataSet::open()
     if (isActive())
         return;
     Database &db = database();
-    auto shape = std::make_unique<SelectShape>(m_sql);
+    const QString statement = statementText();
+    auto shape = std::make_unique<SelectShape>(statement);
     QVector<qint64> ids;
     emit aboutToReset();
     try {
@@ -112,7 +115,7 @@ void DataSet::open()
             loadLookups();
             m_store.reset(std::move(ids), [this](const QVector<qint64> &wanted) { return fetchRows(wanted); });
         } else {
-            QSqlQuery query = db.exec(m_sql);
+            QSqlQuery query = db.exec(statement);
             buildFields(query.record(), shape->baseTable(), false);
             m_shape = std::move(shape);
             loadLookups();
@@ -137,6 +140,38 @@ void DataSet::open()
     if (m_afterOpen)
         m_afterOpen(*this);
     fireAfterScroll();
+}
+
+// The statement with its parameters replaced by quoted values (text inside quotes is left).
+QString DataSet::statementText() const
+{
+    if (m_parameters.isEmpty())
+        return m_sql;
+    static const QRegularExpression token(QStringLiteral("'(?:[^']|'')*'|:([A-Za-z_][A-Za-z0-9_]*)"));
+    SqlStatement out;
+    qsizetype last = 0;
+    for (auto it = token.globalMatch(m_sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto value = m_parameters.constFind(m.captured(1).toUpper());
+        if (m.captured(1).isEmpty() || value == m_parameters.constEnd())
+            continue;
+        out << m_sql.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        switch (value->typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            out.number(value->toDouble());
+            break;
+        case QMetaType::QDate:
+            out.date(value->toDate());
+            break;
+        default:
+            out.text(value->toString());
+        }
+    }
+    out << m_sql.mid(last);
+    return database().render(out);
 }
 
 void DataSet::close()

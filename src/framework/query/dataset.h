@@ -47,6 +47,10 @@ public:
 
     const QString &sql() const { return m_sql; }
     void setSql(const QString &statement) { m_sql = statement; }
+    // A value for the parameter :name of the statement, placed into it as a quoted literal when
+    // the data set opens (numbers bare, dates in the connection's date form, text quoted).
+    void setParameter(const QString &name, const QVariant &value) { m_parameters.insert(name.toUpper(), value); }
+    void clearParameters() { m_parameters.clear(); }
 
     // Fields that are no column of the result; declared before opening, kept across reopening.
     DataField &addCalculatedField(const QString &name, FieldKind kind, DataField::Calculator calculator,
@@ -151,6 +155,7 @@ protected:
     const Handler &windowAfterScroll() const { return m_afterScroll; }
 
 private:
+    QString statementText() const;
     void buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId);
     void loadLookups();
     RowValues rowFromQuery(const class QSqlQuery &query) const;
@@ -162,6 +167,7 @@ private:
     Database *m_database = nullptr;
     QString m_databaseName;
     QString m_sql;
+    QHash<QString, QVariant> m_parameters;
     std::unique_ptr<SelectShape> m_shape;
     std::vector<DataField> m_fields;
     std::vector<DataField> m_declared; // calculated and looked-up fields

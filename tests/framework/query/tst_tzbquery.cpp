@@ -67,6 +67,12 @@ private slots:
     void apostrophesInEveryKindOfValue();
     void keyConditionsFromTheModifyStatement();
     void cacheOnlyWritesNothing();
+    void openingFailsWithItsMessage();
+    void openingTheMasterClosesTheDetail();
+    void parametersArePlacedQuoted();
+    void generateFieldAfterTheConditionChanged();
+    void copiedFromAnotherDataSet();
+    void lookupThatCannotRunStopsTheSave();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -676,6 +682,91 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     QVERIFY(query.CacheOnly);
     query.CancelRecord();
     QVERIFY(!query.CacheOnly);
+}
+
+void TestTZBQuery::openingFailsWithItsMessage()
+{
+    TZBQuery query;
+    query.setTableName("NO_SUCH_TABLE");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.OpenData());
+    QCOMPARE(m_messages->texts(), QStringList{"数据库操作过程发生错误"});
+    QVERIFY(!query.Active());
+    QCOMPARE(query.sql(), "SELECT  *  FROM  NO_SUCH_TABLE");
+}
+
+void TestTZBQuery::openingTheMasterClosesTheDetail()
+{
+    Journal master;
+    TZBQuery detail;
+    detail.setTableName("ZB_MONEY_MONTH_TABLE");
+    detail.OpenData();
+    master.query.QyDetail = &detail;
+    master.query.CloseData();
+    master.query.OpenData();
+    QVERIFY(master.query.Active());
+    QVERIFY(!detail.Active());
+}
+
+void TestTZBQuery::parametersArePlacedQuoted()
+{
+    insertEntry(*m_db, "1", "2'7", unaudited, 4);
+    insertEntry(*m_db, "2", "2", unaudited, 4);
+    DataSet set;
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = :ID AND MONEY_INTO_NUMBER = :AMOUNT "
+               "AND MONEY_TEXT_NOTE <> ':ID'");
+    set.setParameter("id", "2'7");
+    set.setParameter("AMOUNT", 4);
+    set.open();
+    QCOMPARE(set.recordCount(), 1);
+    QCOMPARE(set.text("MONEY_RECORD_ID"), "1");
+}
+
+void TestTZBQuery::generateFieldAfterTheConditionChanged()
+{
+    insertEntry(*m_db, "1", "200703000004", unaudited, 0, 0, "G001001");
+    insertEntry(*m_db, "2", "200703000009", unaudited, 0, 0, "G001002");
+    Journal j;
+    TInsertDataArray items = j.query.InsertData();
+    items[0].ExtraCondition = "MONEY_TYPE_ID = 'G001001'";
+    j.query.SetInsertData(items);
+    j.query.AddRecord();
+    QCOMPARE(j.query.text("MONEY_ID"), "200703000005");
+    items[0].ExtraCondition = "MONEY_TYPE_ID = 'G001002'";
+    j.query.SetInsertData(items);
+    QVERIFY(j.query.GenerateField(0));
+    QCOMPARE(j.query.text("MONEY_ID"), "200703000010");
+}
+
+void TestTZBQuery::copiedFromAnotherDataSet()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited, 0, 0, "G001007");
+    Journal source;
+    TZBQuery query;
+    JournalFixture::configure(query, false);
+    TInsertDataArray items = query.InsertData();
+    items.append({"MONEY_TYPE_ID", "账款类别", {}, 0, "MONEY_TYPE_ID", &source.query, "b", {}});
+    query.SetInsertData(items);
+    query.OpenData();
+    query.AddRecord();
+    QCOMPARE(query.text("MONEY_TYPE_ID"), "G001007");
+    // Regenerating leaves copied values alone.
+    query.setValue("MONEY_TYPE_ID", "G001001");
+    QVERIFY(!query.RegenerateField("MONEY_TYPE_ID"));
+    QCOMPARE(query.text("MONEY_TYPE_ID"), "G001001");
+}
+
+void TestTZBQuery::lookupThatCannotRunStopsTheSave()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    TCheckDataArray checks = j.query.CheckData();
+    checks[0].BaseSql = "SELECT MONEY_ID FROM NO_SUCH_TABLE WHERE ";
+    j.query.SetCheckData(checks);
+    j.query.EditRecord();
+    j.query.setValue("MONEY_ID", "200703000002");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"数据库操作过程发生错误"});
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
 }
 
 QTEST_GUILESS_MAIN(TestTZBQuery)
