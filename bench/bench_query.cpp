@@ -92,9 +92,13 @@ void fill(Database &db, int rows)
 Database &journal(int rows)
 {
     static std::map<int, std::unique_ptr<Journal>> journals;
+    if (!journals.count(rows)) {
+        // One journal at a time: the next size replaces the last.
+        Database::setPrimary(nullptr);
+        journals.clear();
+    }
     auto &slot = journals[rows];
     if (!slot) {
-        journals.clear();
         slot = std::make_unique<Journal>();
         slot->db = Database::openSqliteFile(QDir(slot->dir.path()).filePath(Database::sqliteFileName()),
                                             QStringLiteral("bench-%1").arg(rows), true);
@@ -130,6 +134,7 @@ void BM_OpenJournal(benchmark::State &state)
     journal(static_cast<int>(state.range(0)));
     double peak = 0;
     double kept = 0;
+    int rows = 0;
     for (auto _ : state) {
         const double before = memoryMb("VmRSS:");
         resetPeakMemory();
@@ -137,9 +142,11 @@ void BM_OpenJournal(benchmark::State &state)
         configure(query, state.range(1) != 0);
         query.OpenData();
         benchmark::DoNotOptimize(query.text(QStringLiteral("MONEY_ID")));
+        rows = query.recordCount();
         peak = memoryMb("VmHWM:") - before;
         kept = memoryMb("VmRSS:") - before;
     }
+    state.counters["rows"] = rows;
     state.counters["peak_MB"] = peak;
     state.counters["kept_MB"] = kept;
     state.counters["process_peak_MB"] = memoryMb("VmHWM:");

@@ -64,7 +64,7 @@ Table journal()
     return {QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"),
             c,
             names({"MONEY_RECORD_ID", "MONEY_ID", "MONEY_TYPE_ID"}),
-            {names({"MONEY_ID"}), names({"MONEY_TYPE_ID", "MONEY_DATE"}), names({"MONEY_DATE"})}};
+            {names({"MONEY_ID"}), names({"MONEY_TYPE_ID", "MONEY_DATE"}), names({"MONEY_DATE", "MONEY_ID"})}};
 }
 
 Table ledger()

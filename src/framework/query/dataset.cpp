@@ -103,26 +103,11 @@ void DataSet::open()
     Database &db = database();
     const QString statement = statementText();
     auto shape = std::make_unique<SelectShape>(statement);
-    QVector<qint64> ids;
     emit aboutToReset();
     try {
-        if (shape->isPageable() && db.backend() == Database::Backend::Sqlite) {
-            buildFields(db.exec(shape->pageStatement({})).record(), shape->baseTable(), true);
-            QSqlQuery keys = db.exec(shape->keyStatement());
-            while (keys.next())
-                ids.append(keys.value(0).toLongLong());
-            m_shape = std::move(shape);
-            loadLookups();
-            m_store.reset(std::move(ids), [this](const QVector<qint64> &wanted) { return fetchRows(wanted); });
-        } else {
-            QSqlQuery query = db.exec(statement);
-            buildFields(query.record(), shape->baseTable(), false);
-            m_shape = std::move(shape);
-            loadLookups();
-            m_store.reset({}, nullptr);
-            while (query.next())
-                m_store.insert(m_store.count(), rowFromQuery(query));
-        }
+        if (!openPaged(db, *shape))
+            openWhole(db, statement, *shape);
+        m_shape = std::move(shape);
     } catch (...) {
         m_fields.clear();
         m_store.clear();
@@ -140,6 +125,36 @@ void DataSet::open()
     if (m_afterOpen)
         m_afterOpen(*this);
     fireAfterScroll();
+}
+
+// Reads the row ids of a pageable statement in order; false when the statement is not pageable
+// or its id statement cannot run (an ORDER BY naming a result alias, say).
+bool DataSet::openPaged(Database &db, const SelectShape &shape)
+{
+    if (!shape.isPageable() || db.backend() != Database::Backend::Sqlite)
+        return false;
+    QVector<qint64> ids;
+    try {
+        buildFields(db.exec(shape.pageStatement({})).record(), shape.baseTable(), true);
+        QSqlQuery keys = db.exec(shape.keyStatement());
+        while (keys.next())
+            ids.append(keys.value(0).toLongLong());
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    loadLookups();
+    m_store.reset(std::move(ids), [this](const QVector<qint64> &wanted) { return fetchRows(wanted); });
+    return true;
+}
+
+void DataSet::openWhole(Database &db, const QString &statement, const SelectShape &shape)
+{
+    QSqlQuery query = db.exec(statement);
+    buildFields(query.record(), shape.baseTable(), false);
+    loadLookups();
+    m_store.reset({}, nullptr);
+    while (query.next())
+        m_store.insert(m_store.count(), rowFromQuery(query));
 }
 
 // The statement with its parameters replaced by quoted values (text inside quotes is left).

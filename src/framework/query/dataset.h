@@ -156,6 +156,8 @@ protected:
 
 private:
     QString statementText() const;
+    bool openPaged(Database &db, const SelectShape &shape);
+    void openWhole(Database &db, const QString &statement, const SelectShape &shape);
     void buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId);
     void loadLookups();
     RowValues rowFromQuery(const class QSqlQuery &query) const;

@@ -82,6 +82,9 @@ SelectShape::SelectShape(const QString &statement)
         m_alias = words.at(1);
     const bool plain = keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
                        keyword(masked, "UNION") < 0 && keyword(masked, "HAVING") < 0 && keyword(masked, "LIMIT") < 0;
+    // ORDER BY 1 would order the row ids by the id itself.
+    static const QRegularExpression ordinal(QStringLiteral("(BY|,)\\s*\\d+\\s*(ASC|DESC)?\\s*(,|$)"));
+    const bool byPosition = order >= 0 && ordinal.match(masked.mid(order)).hasMatch();
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     m_pageable =
         plain && identifier.match(m_table).hasMatch() && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());

@@ -44,6 +44,8 @@ private slots:
 
     void opensWithoutReadingEveryRow();
     void statementsThatCannotBePagedAreReadWhole();
+    void orderIsKept_data();
+    void orderIsKept();
     void lookedUpAndCalculatedFields();
     void sumsComeFromTheDatabase();
     void textIsCutAtAWholeCharacter_data();
@@ -111,6 +113,41 @@ void TestDataSet::statementsThatCannotBePagedAreReadWhole()
     ledger.setValue("INTO_MONEY", 12.5);
     ledger.SaveRecord();
     QCOMPARE(m_db->scalar("SELECT INTO_MONEY FROM ZB_MONEY_MONTH_TABLE").toDouble(), 12.5);
+}
+
+void TestDataSet::orderIsKept_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("by column") << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_OUT_NUMBER, MONEY_ID DESC"
+                               << "000012"
+                               << "000001";
+    QTest::newRow("by position") << "SELECT MONEY_ID, MONEY_DATE FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1 DESC"
+                                 << "000012"
+                                 << "000001";
+    QTest::newRow("by result alias") << "SELECT MONEY_ID AS X FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY X DESC"
+                                     << "000012"
+                                     << "000001";
+    QTest::newRow("sub-select in the condition")
+        << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID IN (SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE "
+           "WHERE MONEY_ID > '000005') ORDER BY MONEY_ID"
+        << "000006"
+        << "000012";
+}
+
+void TestDataSet::orderIsKept()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    fillJournal(*m_db, 12);
+    DataSet set;
+    set.setSql(statement);
+    set.open();
+    QCOMPARE(set.value(0).toString(), first);
+    QVERIFY(set.last());
+    QCOMPARE(set.value(0).toString(), last);
 }
 
 void TestDataSet::lookedUpAndCalculatedFields()
