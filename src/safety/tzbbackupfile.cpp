@@ -372,9 +372,8 @@ bool TZBBackupFile::settle(Restoring &r)
     r.inMember = false;
     if (!r.target)
         return true;
-    QString fileName = r.target->target();
     if (OnFileRestored)
-        OnFileRestored(fileName, r.target->device());
+        OnFileRestored(r.target->target(), r.target->device());
     const QDateTime stamp = fromDosDateTime(r.dateTime);
     const bool ok = r.target->device().flush() &&
                     (!stamp.isValid() || r.target->device().setFileTime(stamp, QFileDevice::FileModificationTime)) &&

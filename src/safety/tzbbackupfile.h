@@ -43,8 +43,9 @@ public:
     // Before a member is written back: may change the target's file name (it stays in the restore
     // directory) or refuse the member. fa is the stored MS-DOS date-time.
     using TRestoreFileEvent = std::function<void(QString &fileName, qint32 fa, bool &doRestore)>;
-    // After a member has been written, before its date is set and it is put in place.
-    using TFileRestoredEvent = std::function<void(QString &fileName, QIODevice &stream)>;
+    // After a member has been written, before its date is set and it is put in place: the
+    // target's path and the open temporary file holding its contents.
+    using TFileRestoredEvent = std::function<void(const QString &fileName, QIODevice &stream)>;
     using TBackupErrorEvent = std::function<void(int error, const QString &errString)>;
 
     // The archive name that makes backup() write to and restore() read from stream().

@@ -246,7 +246,7 @@ private Q_SLOTS:
                 name = "../../escaped"; // only the last component counts
         };
         QStringList written;
-        b.OnFileRestored = [&](QString &name, QIODevice &stream) {
+        b.OnFileRestored = [&](const QString &name, QIODevice &stream) {
             QVERIFY(stream.isWritable());
             written << QFileInfo(name).fileName();
         };
