@@ -201,18 +201,18 @@ private Q_SLOTS:
     void restoreModes_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("restored"); // for targets: absent, older, newer
-        QTest::newRow("rmAll") << int(TZBBackupFile::rmAll) << "yyy";
-        QTest::newRow("rmNoOverwrite") << int(TZBBackupFile::rmNoOverwrite) << "ynn";
-        QTest::newRow("rmNewer") << int(TZBBackupFile::rmNewer) << "yyn";
-        QTest::newRow("rmExisting") << int(TZBBackupFile::rmExisting) << "nyy";
-        QTest::newRow("rmExistingNewer") << int(TZBBackupFile::rmExistingNewer) << "nyn";
+        QTest::addColumn<QString>("restored"); // for targets: absent, older, newer, same date
+        QTest::newRow("rmAll") << int(TZBBackupFile::rmAll) << "yyyy";
+        QTest::newRow("rmNoOverwrite") << int(TZBBackupFile::rmNoOverwrite) << "ynnn";
+        QTest::newRow("rmNewer") << int(TZBBackupFile::rmNewer) << "yynn";
+        QTest::newRow("rmExisting") << int(TZBBackupFile::rmExisting) << "nyyy";
+        QTest::newRow("rmExistingNewer") << int(TZBBackupFile::rmExistingNewer) << "nynn";
     }
     void restoreModes()
     {
         QFETCH(int, mode);
         QFETCH(QString, restored);
-        const QStringList names{"absent", "older", "newer"};
+        const QStringList names{"absent", "older", "newer", "same"};
         for (const QString &n : names)
             QVERIFY(writeFile(m_src + "/" + n, "archived", m_when));
         TZBBackupFile b;
@@ -220,6 +220,7 @@ private Q_SLOTS:
         QDir().mkpath(m_out);
         QVERIFY(writeFile(m_out + "/older", "on disk", m_when.addDays(-1)));
         QVERIFY(writeFile(m_out + "/newer", "on disk", m_when.addDays(1)));
+        QVERIFY(writeFile(m_out + "/same", "on disk", m_when.addSecs(1))); // same two-second step
         b.setRestoreMode(TZBBackupFile::TRestoreMode(mode));
         QVERIFY(restoreAll(b));
         for (int i = 0; i < names.size(); ++i) {
@@ -301,6 +302,24 @@ private Q_SLOTS:
         QCOMPARE(o.errors, QList<int>());
         QCOMPARE(readFile(m_archive), QByteArray("earlier archive"));
         QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList{"Backup.BAK"});
+    }
+
+    void stopRestoreFromProgress()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(10)));
+        QVERIFY(writeFile(m_src + "/b", textBytes(100000)));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        QVERIFY(backupSource(b));
+        b.OnProgress = [](const QString &name, int, bool &cont) {
+            if (name.endsWith("/b"))
+                cont = false;
+        };
+        QVERIFY(!restoreAll(b));
+        QCOMPARE(o.errors, QList<int>());
+        QCOMPARE(entriesBelow(m_out), QStringList{"a"}); // the member in progress is not left
+        QCOMPARE(readFile(m_out + "/a"), textBytes(10));
     }
 
     void progressReports()
