@@ -137,6 +137,7 @@ private Q_SLOTS:
         QCOMPARE(appState().EmployeeNameCaption, QStringLiteral("员工姓名"));
         QCOMPARE(appState().CurrentUserId, QStringLiteral("G001"));
         QCOMPARE(appState().BrowseColor, 0xF1FAFEu);
+        QCOMPARE(appState().HelpFile, QCoreApplication::applicationDirPath() + QStringLiteral("/daderozo帮助.chm"));
     }
 
     void endsWithoutDialogWhenConfigurationIsUnusable_data()

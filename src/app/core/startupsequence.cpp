@@ -9,6 +9,7 @@
 #include "startupui.h"
 #include "straytablefiles.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,8 @@ StartupSequence::Outcome StartupSequence::run()
         return Outcome::AliasMissing;
     }
 
+    // The help file lives beside the program.
+    state.HelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(state.HelpFile);
     if (!openDatabase(alias->dataDir))
         return Outcome::DatabaseFailed;
     state.DataDir = QDir::cleanPath(alias->dataDir);
