@@ -121,6 +121,8 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
     bool done = false;
     if (toStream ? !m_stream : m_maxSize != 0 && m_maxSize < kMinVolumeSize)
         fail(4);
+    else if (sourceIsDirectory && !QFileInfo(source).isDir())
+        fail(1); // an archive of nothing would pass for a backup
     else
         collect(source, archiveName, sourceIsDirectory, entries);
     if (m_continue && m_saveFileID) {

@@ -404,6 +404,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("code");
         QTest::newRow("archive directory missing") << "nodir" << 4;
+        QTest::newRow("source directory missing") << "nosource" << 1;
         QTest::newRow("source vanishes while writing") << "vanish" << 1;
         QTest::newRow("source unreadable") << "unreadable" << 1;
         QTest::newRow("name no restore could write") << "control" << 1;
@@ -420,6 +421,8 @@ private Q_SLOTS:
             m_archive = m_tmp.filePath("missing/dir/x.bak");
         if (setup == "vanish")
             b.OnProgress = [this](const QString &, int, bool &) { QFile::remove(m_src + "/b"); };
+        if (setup == "nosource")
+            m_src += "/missing";
         if (setup == "control")
             QVERIFY(writeFile(m_src + "/a\x01b", "x"));
         if (setup == "volumes") {
