@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "databaseerror.h"
+#include "fieldvalue.h"
 #include "sqlstatement.h"
 #include "tables.h"
 
@@ -452,6 +453,13 @@ void DataSet::post(bool runBeforePost)
         onBeforePost();
         if (m_beforePost)
             m_beforePost(*this);
+    }
+    // Posted values take the form values read from the database have (numbers typed as text
+    // become numbers), so that the row shows what was stored.
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        if (f.isData() && f.kind() != FieldKind::Text)
+            m_buffer[i] = f.fromDatabase(FieldValue::forBinding(f.kind(), m_buffer.at(i)));
     }
     m_store.put(m_current, m_buffer);
     m_currentValues = m_buffer;

@@ -1,6 +1,5 @@
 #include "tzbquery.h"
 
-#include "autonumber.h"
 #include "database.h"
 #include "databaseerror.h"
 #include "keyconditions.h"
@@ -11,12 +10,16 @@
 #include "tables.h"
 #include "transactionscope.h"
 
-#include <QSqlQuery>
 
 TZBQuery::TZBQuery(QObject *parent)
     : DataSet(parent)
-    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_items(*this)
 {}
+
+InsertItems::Context TZBQuery::insertContext() const
+{
+    return {m_tableName, objectName(), MonthValue, DayValue, SqlType};
+}
 
 TZBQuery::~TZBQuery() = default;
 
@@ -179,7 +182,7 @@ void TZBQuery::AddRecord()
         SaveChecks::forget(m_checkData);
         setGridsEditing(true);
         for (const TInsertData &item : std::as_const(m_insertData)) {
-            if (!applyInsertItem(item, false)) {
+            if (!m_items.apply(item, false, insertContext())) {
                 ShowError(QStringLiteral("数据插入错误"));
                 throw SilentAbort();
             }
@@ -222,7 +225,7 @@ bool TZBQuery::GenerateField(int index)
 {
     if (index < 0 || index >= m_insertData.size() || !isEditing())
         return false;
-    if (applyInsertItem(m_insertData.at(index), false))
+    if (m_items.apply(m_insertData.at(index), false, insertContext()))
         return true;
     ShowError(QStringLiteral("数据插入错误"));
     return false;
@@ -236,85 +239,10 @@ bool TZBQuery::RegenerateField(const QString &fieldName)
         if (item.FieldName.compare(fieldName, Qt::CaseInsensitive) != 0 || kind == QLatin1Char('A') ||
             kind == QLatin1Char('L') || kind == QLatin1Char('B'))
             continue;
-        if (applyInsertItem(item, true))
+        if (m_items.apply(item, true, insertContext()))
             done = true;
     }
     return done;
-}
-
-bool TZBQuery::applyInsertItem(const TInsertData &item, bool regenerating)
-{
-    const QChar kind = item.Kind.isEmpty() ? QChar() : item.Kind.at(0).toUpper();
-    const bool hasField = findField(item.FieldName) != nullptr;
-    switch (kind.toLatin1()) {
-    case 'A':
-        if (regenerating)
-            return true;
-        if (item.Value.isEmpty()) {
-            ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
-            return false;
-        }
-        if (hasField)
-            setValue(item.FieldName, item.Value);
-        return true;
-    case 'T':
-        if (hasField)
-            setValue(item.FieldName, item.Prefix + nextStamp());
-        return true;
-    case 'L':
-        if (!regenerating && hasField)
-            setValue(item.FieldName, item.Value == QStringLiteral("是"));
-        return true;
-    case 'B':
-        if (!regenerating && hasField)
-            setValue(item.FieldName, item.Source ? item.Source->text(item.Value) : QString());
-        return true;
-    case 'C':
-    case 'Y':
-    case 'M':
-    case 'D':
-        return !hasField || applyNumber(item);
-    default:
-        return true;
-    }
-}
-
-bool TZBQuery::applyNumber(const TInsertData &item)
-{
-    if (m_tableName.trimmed().isEmpty()) {
-        ShowWarning(objectName() + QStringLiteral("必须有一个表名"));
-        return false;
-    }
-    AutoNumber::Request request{
-        item.Kind.at(0).toUpper(), item.FieldName, m_tableName, item.Prefix, item.Width, MonthValue, DayValue,
-        item.ExtraCondition,       SqlType};
-    if (request.kind == QLatin1Char('D') && DayValue.isEmpty()) {
-        ShowWarning(QStringLiteral("没有Day值"));
-        return false;
-    }
-    QSqlQuery query = database().exec(AutoNumber::statement(request));
-    const QString max = query.next() ? query.value(0).toString() : QString();
-    const std::optional<QString> value = AutoNumber::nextValue(request, max);
-    if (!value)
-        return false;
-    if (value->isEmpty()) {
-        ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
-        return false;
-    }
-    setValue(item.FieldName, *value);
-    return true;
-}
-
-// Stamps to the second; a second stamp within the same second steps on to the next second, so
-// that two records added at once do not collide on a unique check.
-QString TZBQuery::nextStamp()
-{
-    QDateTime now = m_clock();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    if (m_lastStamp.isValid() && now <= m_lastStamp)
-        now = m_lastStamp.addSecs(1);
-    m_lastStamp = now;
-    return now.toString(QStringLiteral("yyMMddhhmmss"));
 }
 
 // ---- saving ----

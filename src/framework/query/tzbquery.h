@@ -2,6 +2,7 @@
 
 #include "appstate.h"
 #include "dataset.h"
+#include "insertitems.h"
 #include "queryconfig.h"
 #include "queryhooks.h"
 #include "statusrules.h"
@@ -102,7 +103,7 @@ public:
     bool RegenerateField(const QString &fieldName);
 
     // The clock of kind-T stamps (tests replace it).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<QDateTime()> clock) { m_items.setClock(std::move(clock)); }
 
 protected:
     void onBeforeInsert() override;
@@ -113,9 +114,7 @@ private:
     [[noreturn]] void refuse(const QString &message) const;
     void applyFieldList();
     bool lockedStatus(const TZBQuery &set, QString *status) const;
-    bool applyInsertItem(const TInsertData &item, bool regenerating);
-    bool applyNumber(const TInsertData &item);
-    QString nextStamp();
+    InsertItems::Context insertContext() const;
     void setGridsEditing(bool editing);
     void recalculateFooter();
     bool hasConditions() const;
@@ -134,6 +133,5 @@ private:
     TEditDataArray m_editData;
     TZBUpdateSql m_updateSql;
     QString m_confirmedCheck;
-    std::function<QDateTime()> m_clock;
-    QDateTime m_lastStamp;
+    InsertItems m_items;
 };

@@ -322,6 +322,7 @@ void TestTZBQuery::fieldChecksRefuseAndNormalise()
     if (message.isEmpty()) {
         j.query.SaveRecord();
         QCOMPARE(m_db->scalar("SELECT " + field + " FROM ZB_INTO_OUT_MONEY_TABLE").toString(), stored);
+        QCOMPARE(j.query.text(field), stored);
         QVERIFY(m_messages->texts().isEmpty());
     } else {
         QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());

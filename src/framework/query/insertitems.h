@@ -1,0 +1,46 @@
+#pragma once
+
+#include "appstate.h"
+#include "queryconfig.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class DataSet;
+
+// Fills the fields of a new record from the items of an insert list: constants (A), yes/no
+// values (L), values copied from another data set (B), date-and-time stamps (T) and numbers
+// counted per period (C, Y, M, D; see AutoNumber). A failing item shows its own warning, if
+// it has one, and makes apply() return false; database failures pass on as DatabaseError.
+class InsertItems
+{
+public:
+    // What the numbering needs to know of the data set being filled.
+    struct Context
+    {
+        QString tableName;
+        QString componentName; // named in the warning about a missing table
+        QString monthValue;    // "YYYYMM"
+        QString dayValue;      // "YYYYMMDD"
+        TSqlType sqlType = TSqlType::urStandard;
+    };
+
+    explicit InsertItems(DataSet &set);
+
+    // Fills the item's field; regenerating leaves kinds A, L and B alone. Fields the data set
+    // lacks count as done.
+    bool apply(const TInsertData &item, bool regenerating, const Context &context);
+
+    // The clock of the stamps (tests replace it).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+private:
+    bool applyNumber(const TInsertData &item, const Context &context);
+    QString nextStamp();
+
+    DataSet &m_set;
+    std::function<QDateTime()> m_clock;
+    QDateTime m_lastStamp;
+};
