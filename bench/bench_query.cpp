@@ -23,7 +23,7 @@ struct Journal
     std::unique_ptr<Database> db;
 };
 
-// Resident memory of the process in MB: the peak since the last reset, or the current size.
+// Resident memory of the process in MB: "VmHWM:" the peak since the last reset, "VmRSS:" now.
 double memoryMb(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -127,29 +127,24 @@ void configure(TZBQuery &query, bool ordered)
                        {QStringLiteral("EDIT_DATE"), QStringLiteral("2007-03-15")}});
 }
 
-// Open and reach the first row. Counters: peak resident memory during the opening and the
-// memory the open data set keeps, in MB.
+// Open and reach the first row. Counter: the peak resident memory of the whole process while
+// the data set opens, in MB (the peak is reset before each opening).
 void BM_OpenJournal(benchmark::State &state)
 {
     journal(static_cast<int>(state.range(0)));
     double peak = 0;
-    double kept = 0;
     int rows = 0;
     for (auto _ : state) {
-        const double before = memoryMb("VmRSS:");
         resetPeakMemory();
         TZBQuery query;
         configure(query, state.range(1) != 0);
         query.OpenData();
         benchmark::DoNotOptimize(query.text(QStringLiteral("MONEY_ID")));
         rows = query.recordCount();
-        peak = memoryMb("VmHWM:") - before;
-        kept = memoryMb("VmRSS:") - before;
+        peak = memoryMb("VmHWM:");
     }
     state.counters["rows"] = rows;
-    state.counters["peak_MB"] = peak;
-    state.counters["kept_MB"] = kept;
-    state.counters["process_peak_MB"] = memoryMb("VmHWM:");
+    state.counters["process_peak_MB"] = peak;
 }
 
 // Move the cursor from the first to the last row (the last page is read).
