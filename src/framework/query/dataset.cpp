@@ -109,7 +109,10 @@ void DataSet::open()
         if (!openPaged(db, *shape))
             openWhole(db, statement, *shape);
         m_shape = std::move(shape);
+        m_current = m_store.count() > 0 ? 0 : -1;
+        m_currentValues = rowValues(m_current);
     } catch (...) {
+        m_current = -1;
         m_fields.clear();
         m_store.clear();
         m_shape.reset();
@@ -117,8 +120,6 @@ void DataSet::open()
         throw;
     }
     m_state = State::Browse;
-    m_current = m_store.count() > 0 ? 0 : -1;
-    loadCurrent();
     emit resetDone();
     emit stateChanged();
     emit currentRowChanged(m_current);
@@ -316,11 +317,18 @@ int DataSet::fieldIndex(const QString &name) const
     return -1;
 }
 
+// The values of a row, every field present (a row that vanished reads as empty).
+RowValues DataSet::rowValues(int row)
+{
+    RowValues values = row >= 0 ? m_store.row(row) : RowValues();
+    if (values.size() != fieldCount())
+        values = RowValues(fieldCount());
+    return values;
+}
+
 void DataSet::loadCurrent()
 {
-    m_currentValues = m_current >= 0 ? m_store.row(m_current) : RowValues();
-    if (m_currentValues.size() != fieldCount())
-        m_currentValues = RowValues(fieldCount());
+    m_currentValues = rowValues(m_current);
 }
 
 bool DataSet::moveTo(int row)
@@ -329,8 +337,9 @@ bool DataSet::moveTo(int row)
         return false;
     if (row == m_current)
         return true;
+    // Read first: when the row cannot be read the cursor stays where it was.
+    m_currentValues = rowValues(row);
     m_current = row;
-    loadCurrent();
     emit currentRowChanged(m_current);
     fireAfterScroll();
     return true;
@@ -492,7 +501,12 @@ void DataSet::removeCurrent()
     emit rowAboutToBeRemoved(row);
     m_store.remove(row);
     m_current = qMin(row, m_store.count() - 1);
-    loadCurrent();
+    try {
+        loadCurrent();
+    } catch (const DatabaseError &) {
+        // The row is gone either way; its neighbour shows empty until it can be read.
+        m_currentValues = RowValues(fieldCount());
+    }
     emit rowRemoved(row);
     emit currentRowChanged(m_current);
     fireAfterScroll();

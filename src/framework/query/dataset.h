@@ -80,7 +80,8 @@ public:
     bool isEmpty() const { return recordCount() == 0; }
     // The cursor's row, -1 when the data set is empty or closed.
     int currentRow() const { return m_current; }
-    // Moves the cursor; refused (false) while editing or when row is out of range.
+    // Moves the cursor; refused (false) while editing or when row is out of range. Throws
+    // DatabaseError when the row cannot be read; the cursor then stays.
     bool moveTo(int row);
     bool first() { return moveTo(0); }
     bool last() { return moveTo(recordCount() - 1); }
@@ -164,6 +165,7 @@ private:
     QHash<qint64, RowValues> fetchRows(const QVector<qint64> &ids) const;
     void complete(RowValues &row, int changedColumn = -1) const;
     void setState(State state);
+    RowValues rowValues(int row);
     void loadCurrent();
 
     Database *m_database = nullptr;

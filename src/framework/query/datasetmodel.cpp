@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "dataset.h"
+#include "errorhandler.h"
 
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -63,10 +64,13 @@ void DataSetModel::bindSelection(QItemSelectionModel *selection)
             [this](const QModelIndex &current, const QModelIndex &) {
                 if (m_syncing || !current.isValid())
                     return;
+                // The window's after-scroll handler runs inside the move; whatever it throws
+                // must not cross the view's frame.
                 try {
                     if (!m_set->moveTo(current.row()))
                         onCurrentRowChanged(m_set->currentRow());
-                } catch (const DatabaseError &) {
+                } catch (...) {
+                    HandleCurrentError(m_set);
                     onCurrentRowChanged(m_set->currentRow());
                 }
             });
@@ -115,7 +119,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_set->isEditing() ||
         index.row() != m_set->currentRow())
         return false;
-    m_set->setValue(m_columns.at(index.column()), value);
+    try {
+        m_set->setValue(m_columns.at(index.column()), value);
+    } catch (...) {
+        HandleCurrentError(m_set);
+        return false;
+    }
     return true;
 }
 

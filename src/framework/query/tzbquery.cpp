@@ -10,7 +10,6 @@
 #include "tables.h"
 #include "transactionscope.h"
 
-
 TZBQuery::TZBQuery(QObject *parent)
     : DataSet(parent)
     , m_items(*this)

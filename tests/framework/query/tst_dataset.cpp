@@ -1,3 +1,4 @@
+#include "databaseerror.h"
 #include "datafunctions.h"
 #include "datasetmodel.h"
 #include "journalfixture.h"
@@ -91,6 +92,16 @@ void TestDataSet::opensWithoutReadingEveryRow()
     QCOMPARE(set.text("MONEY_ID"), "000500");
     QVERIFY(!set.moveTo(990));
     m_db->db().setRecorder(nullptr);
+
+    // A page that cannot be read leaves the cursor where it was, and views see empty cells.
+    m_db->db().setFaultInjector([](const QString &s) { return s.contains(".rowid IN ("); });
+    DataSetModel model(&set);
+    QVERIFY(!model.index(750, 0).data().isValid());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, set.moveTo(750));
+    QCOMPARE(set.currentRow(), 500);
+    QCOMPARE(set.text("MONEY_ID"), "000500");
+    m_db->db().setFaultInjector(nullptr);
+    QCOMPARE(model.index(750, 0).data().toString(), set.valueAt(750, 0).toString());
 }
 
 void TestDataSet::statementsThatCannotBePagedAreReadWhole()
@@ -329,6 +340,13 @@ void TestDataSet::viewAndCursorMoveTogether()
 
     QVERIFY(query.last());
     QCOMPARE(view.currentIndex().row(), 299);
+
+    // A window handler that stops the move's follow-up does not escape through the view.
+    query.setAfterScroll([](DataSet &) { throw SilentAbort(); });
+    view.setCurrentIndex(model.index(7, 1));
+    QCOMPARE(query.currentRow(), 7);
+    QCOMPARE(view.currentIndex().row(), 7);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 QTEST_MAIN(TestDataSet)
