@@ -5,6 +5,7 @@
 #include "keyconditions.h"
 #include "keyedwriter.h"
 #include "messageboxes.h"
+#include "rowchangederror.h"
 #include "savechecks.h"
 #include "silentabort.h"
 #include "tables.h"
@@ -276,8 +277,11 @@ void TZBQuery::SaveRecord()
             throw SilentAbort();
     }
     const bool keyed = !m_tableName.isEmpty() && hasConditions();
-    if (!CachedUpdates || CacheOnly) {
+    if (CacheOnly) {
         post();
+    } else if (!CachedUpdates) {
+        // A data set without cached updates posts straight into its table.
+        applyDirect(isNew);
     } else if (SqlType == TSqlType::urStandard || KeyedSave) {
         if (keyed)
             keyedSave(keyConditions(isNew ? currentValues() : originalValues()), isNew);
@@ -338,8 +342,14 @@ void TZBQuery::applyDirect(bool isNew)
             windowBeforePost()(*this);
         KeyedWriter writer(database(), *this, m_tableName);
         const KeyedWriter::Outcome outcome = writer.save(*conditions, !isNew);
+        // Outcomes the engine would have reported as errors are raised as such, so that the
+        // application handler shows the user's message for them.
+        if (outcome == KeyedWriter::Outcome::Duplicate)
+            throw DatabaseError(QSqlError(QStringLiteral("duplicate key"), QStringLiteral("duplicate key"),
+                                          QSqlError::StatementError, QStringLiteral("1555")),
+                                m_tableName);
         if (outcome != KeyedWriter::Outcome::Saved)
-            throw DatabaseError(QSqlError(QStringLiteral("the row could not be written")), m_tableName);
+            throw RowChangedError(m_tableName);
         post(false);
     } catch (const DatabaseError &error) {
         fireUpdateError(error);
@@ -361,7 +371,7 @@ void TZBQuery::onUpdateError(const DatabaseError &)
 
 void TZBQuery::finishSave()
 {
-    if (CachedUpdates && !CacheOnly)
+    if (!CacheOnly)
         InternalChange = false;
     m_confirmedCheck.clear();
     setGridsEditing(false);
@@ -423,7 +433,7 @@ void TZBQuery::DeleteRecord()
 // only after the commit.
 void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue)
 {
-    const bool writes = CachedUpdates && !CacheOnly;
+    const bool writes = !CacheOnly;
     const Schema::Table *table = Schema::table(m_tableName);
     if (DetailTable.isEmpty() && !conditions && (!writes || !table))
         return;

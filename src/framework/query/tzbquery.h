@@ -69,7 +69,8 @@ public:
     bool KeyedSave = false;
     bool InternalChange = false;
     bool CacheOnly = false;
-    // Changes are kept in the data set and written by the component (the windows all want it).
+    // Changes are kept in the data set and written by the component through its keyed save (the
+    // windows all want it); without, a save or delete goes straight to the table by its own key.
     bool CachedUpdates = true;
     TZBQueryWindow *Window = nullptr;
 

@@ -1,4 +1,5 @@
 #include "databaseerror.h"
+#include "databaseerrorsense.h"
 #include "journalfixture.h"
 #include "keyconditions.h"
 #include "recordingmessages.h"
@@ -60,6 +61,7 @@ private slots:
     void engineErrorOnSaveKeepsTheEdit();
     void updateErrorWithoutUpdateStatements();
     void notEditSkipsTheStampsOnce();
+    void withoutCachedUpdatesChangesGoStraightToTheTable();
     void silentDeleteAppliesToOneDeleteOnly();
     void deleteRemovesTheRecordWithItsDetails();
     void failedDeleteLeavesEverythingInPlace_data();
@@ -522,6 +524,45 @@ void TestTZBQuery::updateErrorWithoutUpdateStatements()
     // Without update statements the table's own key finds the row.
     j.query.SaveRecord();
     QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toInt(), 7);
+
+    // A row changed meanwhile is reported as the engine would report it.
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 8);
+    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = 9"));
+    try {
+        j.query.SaveRecord();
+        QFAIL("saved over another user's change");
+    } catch (const DatabaseError &error) {
+        QCOMPARE(senseOf(error), DatabaseErrorSense::RowChanged);
+    }
+    QCOMPARE(order.size(), 2);
+}
+
+void TestTZBQuery::withoutCachedUpdatesChangesGoStraightToTheTable()
+{
+    Journal j;
+    j.query.CachedUpdates = false;
+    j.query.setUpdateSql({});
+    j.query.AddRecord();
+    j.query.SaveRecord();
+    QCOMPARE(m_db->count(journal), 1);
+    // The same key a second time is a duplicate key for the application handler.
+    const QString recordId = j.query.text("MONEY_RECORD_ID");
+    const QString moneyId = j.query.text("MONEY_ID");
+    j.query.AddRecord();
+    j.query.InternalChange = true; // no checks, so the duplicate reaches the table
+    j.query.setValue("MONEY_RECORD_ID", recordId);
+    j.query.setValue("MONEY_ID", moneyId);
+    try {
+        j.query.SaveRecord();
+        QFAIL("saved a duplicate");
+    } catch (const DatabaseError &error) {
+        QCOMPARE(senseOf(error), DatabaseErrorSense::DuplicateKey);
+    }
+    j.query.CancelRecord();
+    j.query.SilentDelete = true;
+    j.query.DeleteRecord();
+    QCOMPARE(m_db->count(journal), 0);
 }
 
 void TestTZBQuery::notEditSkipsTheStampsOnce()
