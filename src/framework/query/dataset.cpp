@@ -493,23 +493,39 @@ void DataSet::cancel()
     emit rowChanged(m_current);
 }
 
-void DataSet::removeCurrent()
+void DataSet::removeRow(int row)
 {
-    if (m_current < 0)
+    if (row < 0 || row >= recordCount() || (isEditing() && row == m_current))
         return;
-    const int row = m_current;
+    const bool current = row == m_current;
     emit rowAboutToBeRemoved(row);
     m_store.remove(row);
-    m_current = qMin(row, m_store.count() - 1);
-    try {
-        loadCurrent();
-    } catch (const DatabaseError &) {
-        // The row is gone either way; its neighbour shows empty until it can be read.
-        m_currentValues = RowValues(fieldCount());
+    if (current) {
+        m_current = qMin(row, m_store.count() - 1);
+        try {
+            loadCurrent();
+        } catch (const DatabaseError &) {
+            // The row is gone either way; its neighbour shows empty until it can be read.
+            m_currentValues = RowValues(fieldCount());
+        }
+    } else if (row < m_current) {
+        --m_current;
     }
     emit rowRemoved(row);
-    emit currentRowChanged(m_current);
-    fireAfterScroll();
+    if (current || row <= m_current)
+        emit currentRowChanged(m_current);
+    if (current)
+        fireAfterScroll();
+}
+
+void DataSet::replaceRow(int row, const RowValues &values)
+{
+    if (row < 0 || row >= recordCount() || (isEditing() && row == m_current) || values.size() != fieldCount())
+        return;
+    m_store.put(row, values);
+    if (row == m_current)
+        m_currentValues = values;
+    emit rowChanged(row);
 }
 
 void DataSet::refreshCurrent()

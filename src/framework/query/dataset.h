@@ -112,8 +112,14 @@ public:
     void post(bool runBeforePost = true);
     // Discards the edit buffer; a new record disappears.
     void cancel();
-    // Removes the current row from the data set (nothing is written).
-    void removeCurrent();
+    // Removes the current row, or any row, from the data set (nothing is written).
+    void removeCurrent() { removeRow(m_current); }
+    void removeRow(int row);
+    // Gives a row other values (nothing is written); not the row being edited.
+    void replaceRow(int row, const RowValues &values);
+    // A row's identity, stable while the data set is open, and the row it names (-1: gone).
+    qint64 rowId(int row) const { return m_store.idAt(row); }
+    int rowOfId(qint64 id) const { return m_store.indexOf(id); }
     // Reads the current row again from the database.
     void refreshCurrent();
 

@@ -24,6 +24,8 @@ public:
     void clear();
 
     int count() const { return static_cast<int>(m_ids.size()); }
+    qint64 idAt(int pos) const { return m_ids.at(pos); }
+    int indexOf(qint64 id) const { return static_cast<int>(m_ids.indexOf(id)); }
     // The row at pos (0 <= pos < count()); a row that vanished from the database reads as empty.
     // Fetching may throw DatabaseError.
     RowValues row(int pos);

@@ -114,6 +114,7 @@ void TZBQuery::applyFieldList()
 void TZBQuery::CloseData()
 {
     close();
+    m_cachedChanges.clear();
     for (TZBQueryGrid *grid : {DBGride, DBNGride}) {
         if (grid)
             grid->layoutStale();
@@ -278,6 +279,7 @@ void TZBQuery::SaveRecord()
     }
     const bool keyed = !m_tableName.isEmpty() && hasConditions();
     if (CacheOnly) {
+        rememberCachedChange(isNew);
         post();
     } else if (!CachedUpdates) {
         // A data set without cached updates posts straight into its table.
@@ -388,9 +390,36 @@ void TZBQuery::recalculateFooter()
 
 // ---- cancelling, deleting, auditing ----
 
+void TZBQuery::rememberCachedChange(bool isNew)
+{
+    const qint64 id = rowId(currentRow());
+    for (const CachedChange &change : std::as_const(m_cachedChanges)) {
+        if (change.rowId == id)
+            return;
+    }
+    m_cachedChanges.append({id, isNew, isNew ? RowValues() : originalValues()});
+}
+
+// Puts the data set back as it was before the records posted in CacheOnly mode.
+void TZBQuery::discardCachedChanges()
+{
+    for (auto change = m_cachedChanges.crbegin(); change != m_cachedChanges.crend(); ++change) {
+        const int row = rowOfId(change->rowId);
+        if (row < 0)
+            continue;
+        if (change->added)
+            removeRow(row);
+        else
+            replaceRow(row, change->before);
+    }
+    m_cachedChanges.clear();
+}
+
 void TZBQuery::CancelRecord()
 {
     cancel();
+    if ((CacheOnly && KeyedSave) || (SqlType != TSqlType::urStandard && !KeyedSave))
+        discardCachedChanges();
     setGridsEditing(false);
     if (ZBDS)
         ZBDS->setActiveColour(true);

@@ -123,6 +123,8 @@ private:
     void keyedSave(const SqlStatement &conditions, bool isNew);
     void applyDirect(bool isNew);
     void finishSave();
+    void rememberCachedChange(bool isNew);
+    void discardCachedChanges();
     void checkDeleteRules();
     void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue);
 
@@ -135,4 +137,13 @@ private:
     TZBUpdateSql m_updateSql;
     QString m_confirmedCheck;
     InsertItems m_items;
+    // Records posted in CacheOnly mode and never written: their values before the first post,
+    // or none for records added then.
+    struct CachedChange
+    {
+        qint64 rowId;
+        bool added;
+        RowValues before;
+    };
+    QList<CachedChange> m_cachedChanges;
 };

@@ -1,5 +1,6 @@
 #include "databaseerror.h"
 #include "databaseerrorsense.h"
+#include "datasetmodel.h"
 #include "journalfixture.h"
 #include "keyconditions.h"
 #include "recordingmessages.h"
@@ -7,6 +8,7 @@
 #include "testdatabase.h"
 #include "tzbquery.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using Kind = RecordingMessages::Kind;
@@ -69,6 +71,7 @@ private slots:
     void apostrophesInEveryKindOfValue();
     void keyConditionsFromTheModifyStatement();
     void cacheOnlyWritesNothing();
+    void cancellingDiscardsCachedChanges();
     void openingFailsWithItsMessage();
     void openingTheMasterClosesTheDetail();
     void parametersArePlacedQuoted();
@@ -724,6 +727,40 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     QVERIFY(query.CacheOnly);
     query.CancelRecord();
     QVERIFY(!query.CacheOnly);
+    QCOMPARE(query.recordCount(), 2);
+}
+
+void TestTZBQuery::cancellingDiscardsCachedChanges()
+{
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE VALUES ('G001', 1, 2, -1)"));
+    TZBQuery query;
+    DataSetModel model(&query);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    query.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
+    query.OpenData();
+    query.CacheOnly = true;
+    query.KeyedSave = true;
+    query.AddRecord();
+    query.setValue("MONEY_TYPE_ID", "G000");
+    query.SaveRecord();
+    QVERIFY(query.first());
+    query.EditRecord();
+    query.setValue("MONEY_INTO_NUMBER", 10);
+    query.SaveRecord();
+    query.EditRecord();
+    query.setValue("MONEY_INTO_NUMBER", 20);
+    query.SaveRecord();
+    query.AddRecord();
+    query.setValue("MONEY_TYPE_ID", "G002");
+    query.SaveRecord();
+    QCOMPARE(query.recordCount(), 3);
+    // Discarding removes the row under the cursor, and then the next one under it.
+    QVERIFY(query.last());
+    query.CancelRecord();
+    QCOMPARE(query.recordCount(), 1);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(query.value("MONEY_INTO_NUMBER").toDouble(), 1.0);
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_SUM_TABLE").toDouble(), 1.0);
 }
 
 void TestTZBQuery::openingFailsWithItsMessage()
