@@ -74,6 +74,33 @@ private Q_SLOTS:
         QCOMPARE(names.size(), 2);
     }
 
+    // Numbers the engine returns as numbers are read and shown in plain decimals, never as
+    // "1e+05".
+    void scalarsOfNumbers_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("round real") << "100000.0" << 100000.0 << "100000";
+        QTest::newRow("large real") << "1.5e15" << 1.5e15 << "1500000000000000";
+        QTest::newRow("small real") << "0.00001" << 0.00001 << "0.00001";
+        QTest::newRow("real with cents") << "1234.5" << 1234.5 << "1234.5";
+        QTest::newRow("negative real") << "-200000.0" << -200000.0 << "-200000";
+        QTest::newRow("integer") << "42" << 42.0 << "42";
+        QTest::newRow("sum of reals") << "(SELECT SUM(X) FROM (SELECT 60000.5 AS X UNION ALL SELECT 39999.5))"
+                                      << 100000.0 << "100000";
+        QTest::newRow("text with a yuan sign") << "'￥1,000'" << 1000.0 << "￥1,000";
+        QTest::newRow("null") << "NULL" << 0.0 << "";
+    }
+    void scalarsOfNumbers()
+    {
+        QFETCH(QString, expression);
+        TestDatabase t;
+        const SqlStatement s("SELECT " + expression);
+        QTEST(ScalarNumber(s), "number");
+        QTEST(ScalarText(s), "text");
+    }
+
     void settingsAreWrittenAndRead()
     {
         TestDatabase t;
