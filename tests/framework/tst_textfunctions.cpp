@@ -81,6 +81,8 @@ private Q_SLOTS:
         QTest::newRow("mixed") << "ab收c" << 3 << "ab\r\n收c";
         QTest::newRow("character wider than a line") << "收a" << 1 << "收\r\na";
         QTest::newRow("line feed starts a line") << "ab\ncd" << 3 << "ab\ncd";
+        QTest::newRow("existing line break at the width") << "ab\r\ncd" << 2 << "ab\r\ncd";
+        QTest::newRow("empty text") << "" << 3 << "";
         QTest::newRow("no width") << "abc" << 0 << "abc";
     }
     void wrapText()

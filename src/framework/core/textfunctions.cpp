@@ -29,10 +29,11 @@ QString WrapText(const QString &text, int width)
     out.reserve(text.size() + text.size() / width * 2);
     int lineBytes = 0;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length;
-        if (character == QLatin1String("\n")) {
+        const bool pair =
+            i + 1 < text.size() && (text.at(i).isHighSurrogate() || text.mid(i, 2) == QLatin1String("\r\n"));
+        const QString character = text.mid(i, pair ? 2 : 1);
+        i += character.size();
+        if (character == QLatin1String("\n") || character == QLatin1String("\r\n")) {
             out += character;
             lineBytes = 0;
             continue;

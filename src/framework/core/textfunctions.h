@@ -14,7 +14,7 @@ QString NthField(const QString &text, const QString &separator, int n);
 
 // text with a carriage return and line feed inserted wherever a line reaches width bytes of
 // GB2312; a break never splits a character (the line ends one byte early instead). Existing line
-// feeds start a new line. width <= 0 leaves the text unchanged.
+// breaks ("\n" or "\r\n") start a new line. width <= 0 leaves the text unchanged.
 QString WrapText(const QString &text, int width);
 
 int MaxOf(int a, int b);
