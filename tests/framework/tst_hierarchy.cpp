@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 void addCategory(TestDatabase &t, const QString &code, const QString &parent, const QString &name)
@@ -54,6 +56,11 @@ private Q_SLOTS:
                                              << "";
         QTest::newRow("empty code") << MoneyTypePrefixConditionOf("") << ""
                                     << "";
+        QTest::newRow("negative level") << MoneyTypePrefixCondition("001", -2) << ""
+                                        << "";
+        QTest::newRow("level beyond any code") << CompanyPrefixCondition("001", std::numeric_limits<int>::max())
+                                               << " SUBSTRING(COMPANY_ID FROM 1  FOR  2147483646) = '001'"
+                                               << " substr(COMPANY_ID, 1, 2147483646) = '001'";
     }
     void prefixConditionsRenderForBothDialects()
     {

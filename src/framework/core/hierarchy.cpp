@@ -4,7 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,8 +19,10 @@ SqlStatement prefixCondition(const QString &column, const QString &code, int lev
 {
     if (level <= 0)
         return {};
+    // No code is that long; the cap only keeps 3 * level within an int.
+    const int length = 3 * std::min(level, std::numeric_limits<int>::max() / 3);
     SqlStatement condition(" ");
-    condition.substring(alias.isEmpty() ? column : alias + QLatin1Char('.') + column, 1, 3 * level, spelling);
+    condition.substring(alias.isEmpty() ? column : alias + QLatin1Char('.') + column, 1, length, spelling);
     return condition.append(" = ").text(code);
 }
 
