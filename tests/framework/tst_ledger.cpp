@@ -395,6 +395,22 @@ private Q_SLOTS:
         QVERIFY(b.audit(id, true));
     }
 
+    // The ledger columns hold doubles, which keep every cent only below about 7e13; a posting that
+    // would need more is refused instead of drifting by a cent.
+    void amountsBeyondExactCentsAreRefused()
+    {
+        Books b;
+        RecordingMessages messages;
+        QVERIFY(b.audit(b.addEntry("001", QDate(2007, 3, 1), 69999999999999.98, 0), true));
+        QVERIFY(b.audit(b.addEntry("001", QDate(2007, 3, 2), 0.01, 0), true));
+        const QStringList before = b.snapshot();
+        QVERIFY(!b.audit(b.addEntry("001", QDate(2007, 3, 3), 0.01, 0), true));
+        QVERIFY(!b.audit(b.addEntry("002", QDate(2007, 3, 3), 140000000000000.01, 0.02), true));
+        QCOMPARE(messages.texts(), (QStringList{failure, failure}));
+        QCOMPARE(ledgerViolations(b.db()), QStringList{});
+        QCOMPARE(b.snapshot().mid(0, before.size()), before);
+    }
+
     // Random audits and withdrawals, with the cut-off day changing now and then (which makes
     // some postings clash with existing rows and be refused): the invariants hold throughout.
     void randomSequencesKeepTheInvariants()

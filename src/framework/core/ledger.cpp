@@ -23,12 +23,24 @@ struct Unpostable
 {
 };
 
+// The amount columns hold doubles. Below 2^46 yuan (about 7e13) doubles lie closer together than
+// a cent, so every amount in cents has a double of its own that reads back as the same cents.
+constexpr qint64 maxCents = 7'000'000'000'000'000;
+
 qint64 centsOf(double value)
 {
     const std::optional<qint64> c = DecimalText::cents(value);
-    if (!c)
+    if (!c || *c <= -maxCents || *c >= maxCents)
         throw Unpostable();
     return *c;
+}
+
+// The value written for an amount in cents.
+double amount(qint64 cents)
+{
+    if (cents <= -maxCents || cents >= maxCents)
+        throw Unpostable();
+    return DecimalText::fromCents(cents);
 }
 
 QString label(QDate monthDay)
@@ -185,10 +197,10 @@ SqlStatement Posting::setAmounts(const char *first, qint64 a, const char *second
                                  const QString &month) const
 {
     SqlStatement s("UPDATE ZB_MONEY_MONTH_TABLE SET ");
-    s.append(first).number(DecimalText::fromCents(a));
-    s.append(second).number(DecimalText::fromCents(b));
+    s.append(first).number(amount(a));
+    s.append(second).number(amount(b));
     if (third)
-        s.append(third).number(DecimalText::fromCents(c));
+        s.append(third).number(amount(c));
     s.append(" WHERE MONEY_MONTH = ").text(month).append(" AND MONEY_TYPE_ID = ").text(m_code);
     return s;
 }
@@ -230,9 +242,9 @@ void Posting::insertMonth()
                         "VALUES('未审核',");
     insert.text(m_period.month).append(",").text(m_code).append(",");
     insert.date(m_period.start).append(",").date(m_period.end).append(",");
-    insert.number(DecimalText::fromCents(brought)).append(",").number(DecimalText::fromCents(m_income));
-    insert.append(",").number(DecimalText::fromCents(m_expense)).append(",");
-    insert.number(DecimalText::fromCents(brought + m_delta)).append(",").text(appState().CurrentUserName);
+    insert.number(amount(brought)).append(",").number(amount(m_income));
+    insert.append(",").number(amount(m_expense)).append(",");
+    insert.number(amount(brought + m_delta)).append(",").text(appState().CurrentUserName);
     insert.append(",").date(created).append(")");
     m_db.exec(insert);
 }
