@@ -330,6 +330,8 @@ private Q_SLOTS:
         const QString id = b.addEntry("001", QDate(2007, 3, 10), 50, 0);
         const QStringList before = b.snapshot();
         RecordingMessages messages;
+        // The transaction ends before the box waits for the user, so that no lock is held meanwhile.
+        messages.whileShown = [&b] { QCOMPARE(b.t->transactionDepth(), 0); };
         QVERIFY(!b.audit(id, true));
         QCOMPARE(messages.shown.size(), 1);
         QTEST(messages.texts(RecordingMessages::Kind::Warning).value(0), "message");
@@ -349,6 +351,7 @@ private Q_SLOTS:
                 int count = 0;
                 b.t->setFaultInjector([&count, n](const QString &) { return ++count == n; });
                 RecordingMessages messages;
+                messages.whileShown = [&b] { QCOMPARE(b.t->transactionDepth(), 0); };
                 bool done = false;
                 try {
                     done = b.audit(id, post);

@@ -10,25 +10,32 @@ RecordingMessages::~RecordingMessages()
     MessageSink::install(m_previous);
 }
 
+void RecordingMessages::record(Kind kind, const QString &text)
+{
+    shown.append({kind, text});
+    if (whileShown)
+        whileShown();
+}
+
 void RecordingMessages::warning(const QString &text)
 {
-    shown.append({Kind::Warning, text});
+    record(Kind::Warning, text);
 }
 
 void RecordingMessages::error(const QString &text)
 {
-    shown.append({Kind::Error, text});
+    record(Kind::Error, text);
 }
 
 bool RecordingMessages::confirm(const QString &text)
 {
-    shown.append({Kind::Question, text});
+    record(Kind::Question, text);
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }
 
 bool RecordingMessages::inform(const QString &text)
 {
-    shown.append({Kind::Information, text});
+    record(Kind::Information, text);
     return m_answers.isEmpty() ? false : m_answers.takeFirst();
 }
 

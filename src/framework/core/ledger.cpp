@@ -80,8 +80,9 @@ public:
         , m_delta(income - expense)
     {}
 
-    // Runs the posting; false after showing the warning that refuses it.
+    // Runs the posting; false when it is refused, with the warning in refusal().
     bool run();
+    const QString &refusal() const { return m_refusal; }
 
 private:
     QString dateHeader() const
@@ -92,6 +93,11 @@ private:
     QString categoryHeader() const
     {
         return QStringLiteral("账款类别:") + m_name + crlf + QStringLiteral("台账年月:") + m_period.month + crlf;
+    }
+    bool refuse(const QString &warning)
+    {
+        m_refusal = warning;
+        return false;
     }
     bool refuseByRowsHoldingDate();
     bool refuseNewRow();
@@ -110,6 +116,7 @@ private:
     qint64 m_income;
     qint64 m_delta;
     LedgerPeriod m_period;
+    QString m_refusal;
 };
 
 bool Posting::run()
@@ -126,17 +133,13 @@ bool Posting::run()
     const QString status = found ? row.value(2).toString() : QString();
     row.finish();
     if (found) {
-        if (month != m_period.month) {
-            ShowWarning(dateHeader() + QStringLiteral("台账年月:") + m_period.month + crlf +
-                        QStringLiteral("该账款日期在台账里记录包含在台账年月 ") + month + QStringLiteral(" 里") + crlf +
-                        QStringLiteral("请先修改台账里的台账年月"));
-            return false;
-        }
-        if (status == QStringLiteral("已审核")) {
-            ShowWarning(categoryHeader() +
-                        QStringLiteral("台账数据库中该年月该账款类别的台账记录是已审核的，不能审核该项收支记录"));
-            return false;
-        }
+        if (month != m_period.month)
+            return refuse(dateHeader() + QStringLiteral("台账年月:") + m_period.month + crlf +
+                          QStringLiteral("该账款日期在台账里记录包含在台账年月 ") + month + QStringLiteral(" 里") +
+                          crlf + QStringLiteral("请先修改台账里的台账年月"));
+        if (status == QStringLiteral("已审核"))
+            return refuse(categoryHeader() +
+                          QStringLiteral("台账数据库中该年月该账款类别的台账记录是已审核的，不能审核该项收支记录"));
     }
     if (!m_post || found) {
         updateMonth();
@@ -156,8 +159,8 @@ bool Posting::refuseByRowsHoldingDate()
     const qint64 rows = std::llround(ScalarNumber(m_db, count));
     if (rows < 2)
         return false;
-    ShowWarning(dateHeader() + QStringLiteral("该日期包含在 ") + QString::number(rows) +
-                QStringLiteral(" 个台账记录里,请先修改这些台账的起始和结束日期范围"));
+    refuse(dateHeader() + QStringLiteral("该日期包含在 ") + QString::number(rows) +
+           QStringLiteral(" 个台账记录里,请先修改这些台账的起始和结束日期范围"));
     return true;
 }
 
@@ -170,10 +173,10 @@ bool Posting::refuseNewRow()
     const QString ours =
         QStringLiteral("日期范围 ") + m_period.startText() + QStringLiteral(" <----> ") + m_period.endText() + crlf;
     if (q.next()) {
-        ShowWarning(categoryHeader() + ours + QStringLiteral("台账年月:") + m_period.month + crlf +
-                    QStringLiteral("日期范围 ") + shownDate(q.value(0).toString()) + QStringLiteral(" <----> ") +
-                    shownDate(q.value(1).toString()) + crlf +
-                    QStringLiteral("同一台账年月,不同的日期范围,不能审核记录,请修改台账里面的该台账年月的日期范围"));
+        refuse(categoryHeader() + ours + QStringLiteral("台账年月:") + m_period.month + crlf +
+               QStringLiteral("日期范围 ") + shownDate(q.value(0).toString()) + QStringLiteral(" <----> ") +
+               shownDate(q.value(1).toString()) + crlf +
+               QStringLiteral("同一台账年月,不同的日期范围,不能审核记录,请修改台账里面的该台账年月的日期范围"));
         return true;
     }
     SqlStatement overlap(
@@ -186,10 +189,10 @@ bool Posting::refuseNewRow()
     q = m_db.exec(overlap);
     if (!q.next())
         return false;
-    ShowWarning(categoryHeader() + ours + QStringLiteral("台账年月:") + q.value(0).toString() + crlf +
-                QStringLiteral("日期范围 ") + shownDate(q.value(1).toString()) + QStringLiteral(" <----> ") +
-                shownDate(q.value(2).toString()) + crlf +
-                QStringLiteral("不同台账年月的日期范围重叠,不能审核记录,请修改台账里面的日期范围"));
+    refuse(categoryHeader() + ours + QStringLiteral("台账年月:") + q.value(0).toString() + crlf +
+           QStringLiteral("日期范围 ") + shownDate(q.value(1).toString()) + QStringLiteral(" <----> ") +
+           shownDate(q.value(2).toString()) + crlf +
+           QStringLiteral("不同台账年月的日期范围重叠,不能审核记录,请修改台账里面的日期范围"));
     return true;
 }
 
@@ -328,12 +331,18 @@ bool PostToLedger(Database &db, QDate date, const QString &code, const QString &
             throw Unpostable();
         Posting posting(db, date, code, name, post, centsOf(expense), centsOf(income));
         scope.emplace(db);
-        if (!posting.run())
+        if (!posting.run()) {
+            // The transaction ends before the box waits for the user: no lock is held meanwhile.
+            scope.reset();
+            ShowWarning(posting.refusal());
             return false;
+        }
     } catch (const DatabaseError &) {
+        scope.reset();
         ShowError(failureMessage);
         return false;
     } catch (const Unpostable &) {
+        scope.reset();
         ShowError(failureMessage);
         return false;
     }
