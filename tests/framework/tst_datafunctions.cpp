@@ -1,8 +1,10 @@
 #include "appstate.h"
+#include "conversionerror.h"
 #include "database.h"
 #include "databaseerror.h"
 #include "datafunctions.h"
 #include "datetext.h"
+#include "errorhandler.h"
 #include "recordingmessages.h"
 #include "testdatabase.h"
 
@@ -54,8 +56,15 @@ private Q_SLOTS:
                  QStringLiteral("12.5"));
         QCOMPARE(FormatSql("WHERE D = %2 AND N = %1", {7, QDate(2007, 3, 9)}).render(SqlDialect::local()),
                  QStringLiteral("WHERE D = '03/09/2007' AND N = 7"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FormatSql("%1 %2", {1}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, FormatSql("%1", {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, FormatSql("%1", {1, 2}));
+        // A format that does not fit its arguments reaches the user as the format message.
+        std::exception_ptr mismatch;
+        try {
+            ExecSqlFormat("SELECT %1, %2", {1});
+        } catch (...) {
+            mismatch = std::current_exception();
+        }
+        QCOMPARE(presentError(mismatch).warning, QStringLiteral("指定的格式与参数类型不匹配!"));
 
         QCOMPARE(ScalarText(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), QString());
         QCOMPARE(ScalarNumber(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")), 1.0);

@@ -1,6 +1,7 @@
 #include "datafunctions.h"
 
 #include "appstate.h"
+#include "conversionerror.h"
 #include "database.h"
 #include "databaseerror.h"
 #include "datetext.h"
@@ -12,7 +13,6 @@
 #include <QSqlRecord>
 
 #include <cmath>
-#include <stdexcept>
 
 double ReadNumber(const QString &text)
 {
@@ -76,7 +76,8 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
         const QRegularExpressionMatch m = it.next();
         const int index = m.captured(1).toInt() - 1;
         if (index < 0 || index >= arguments.size())
-            throw std::invalid_argument("statement format refers to a missing argument");
+            throw ConversionError(ConversionError::Kind::FormatMismatch,
+                                  QStringLiteral("statement format refers to a missing argument"));
         out.append(format.mid(last, m.capturedStart() - last));
         const QVariant &value = arguments.at(index);
         switch (value.typeId()) {
@@ -101,7 +102,8 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
         last = m.capturedEnd();
     }
     if (used != arguments.size())
-        throw std::invalid_argument("statement format leaves arguments unused");
+        throw ConversionError(ConversionError::Kind::FormatMismatch,
+                              QStringLiteral("statement format leaves arguments unused"));
     return out.append(format.mid(last));
 }
 

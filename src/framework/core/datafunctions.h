@@ -22,7 +22,8 @@ bool ExecSql(Database &db, const SqlStatement &statement);
 bool ExecSql(const SqlStatement &statement);
 // A statement composed from a format with the markers %1, %2, ... and its arguments: a text
 // argument is written as a quoted text literal, a number bare, a QDate as the dialect's date
-// literal. Marker and argument count must match (std::invalid_argument otherwise).
+// literal. Markers and arguments must match (ConversionError of kind FormatMismatch otherwise,
+// which the application-wide handler shows as the format message).
 SqlStatement FormatSql(const QString &format, const QVariantList &arguments);
 bool ExecSqlFormat(Database &db, const QString &format, const QVariantList &arguments);
 bool ExecSqlFormat(const QString &format, const QVariantList &arguments);
