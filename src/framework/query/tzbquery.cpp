@@ -174,6 +174,9 @@ void TZBQuery::setGridsEditing(bool editing)
 
 void TZBQuery::AddRecord()
 {
+    // The insert items would overwrite the record being edited.
+    if (isEditing())
+        throw SilentAbort();
     append();
     try {
         if (!InternalChange && Window && !ActiveControl.isEmpty())
@@ -234,6 +237,8 @@ bool TZBQuery::GenerateField(int index)
 
 bool TZBQuery::RegenerateField(const QString &fieldName)
 {
+    if (!isEditing())
+        return false;
     bool done = false;
     for (const TInsertData &item : std::as_const(m_insertData)) {
         const QChar kind = item.Kind.isEmpty() ? QChar() : item.Kind.at(0).toUpper();
@@ -254,13 +259,13 @@ bool TZBQuery::hasConditions() const
 }
 
 // The key conditions for values of this data set; a key value that does not fit its field's
-// kind is an error of the save or delete in progress.
-SqlStatement TZBQuery::keyConditions(const RowValues &values) const
+// kind is an error of the save or delete in progress, refused with failure.
+SqlStatement TZBQuery::keyConditions(const RowValues &values, const QString &failure) const
 {
     const std::optional<SqlStatement> conditions =
         KeyConditions::build(KeyConditions::columns(m_updateSql.ModifySQL), *this, values);
     if (!conditions)
-        refuse(QStringLiteral("数据保存过程发生错误"));
+        refuse(failure);
     return *conditions;
 }
 
@@ -286,7 +291,8 @@ void TZBQuery::SaveRecord()
         applyDirect(isNew);
     } else if (SqlType == TSqlType::urStandard || KeyedSave) {
         if (keyed)
-            keyedSave(keyConditions(isNew ? currentValues() : originalValues()), isNew);
+            keyedSave(keyConditions(isNew ? currentValues() : originalValues(), QStringLiteral("数据保存过程发生错误")),
+                      isNew);
         else if (SqlType != TSqlType::urStandard)
             refuse(QStringLiteral("没有TableName或LSQLEND"));
         else
@@ -430,6 +436,9 @@ void TZBQuery::CancelRecord()
 
 void TZBQuery::DeleteRecord()
 {
+    // Meant for this one call, however it ends.
+    const bool silent = SilentDelete;
+    SilentDelete = false;
     if (!isActive() || isEmpty())
         throw SilentAbort();
     if (state() == State::Insert) {
@@ -437,8 +446,6 @@ void TZBQuery::DeleteRecord()
         return;
     }
     cancel();
-    const bool silent = SilentDelete;
-    SilentDelete = false;
     checkDeleteRules();
     if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
         throw SilentAbort();
@@ -448,7 +455,7 @@ void TZBQuery::DeleteRecord()
         refuse(QStringLiteral("没有TableName或LSQLEND"));
     std::optional<SqlStatement> conditions;
     if (keyed && !m_tableName.isEmpty() && hasConditions())
-        conditions = keyConditions(remembered);
+        conditions = keyConditions(remembered, QStringLiteral("数据删除过程发生错误"));
     const QString keyValue = KeyValue.isEmpty() ? QString() : valueIn(remembered, KeyValue).toString();
     if (!DetailTable.isEmpty() && KeyValue.isEmpty())
         refuse(QStringLiteral("没有KeyValue 属性"));
@@ -497,9 +504,14 @@ void TZBQuery::SetRecordStatus(const QString &status)
 {
     if (!isActive() || isEmpty())
         return;
-    InternalChange = true;
-    if (isEditing())
+    if (isEditing()) {
         cancel();
+        setGridsEditing(false);
+        // A pending new record may have been the only one.
+        if (isEmpty())
+            return;
+    }
+    InternalChange = true;
     EditRecord();
     if (findField(QStringLiteral("STATUS")))
         setValue(QStringLiteral("STATUS"), status);

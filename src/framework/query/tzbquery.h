@@ -91,6 +91,7 @@ public:
     // Operations.
     void OpenData();
     void CloseData();
+    // Stops (SilentAbort) while a record is being added or edited.
     void AddRecord();
     void EditRecord();
     void SaveRecord();
@@ -100,7 +101,7 @@ public:
     // Fills the field of insert item index again; false (after the error box) when it failed.
     bool GenerateField(int index);
     // Fills every insert item of the field again (kinds A, L and B are left); true when one
-    // was filled.
+    // was filled, false outside adding and editing.
     bool RegenerateField(const QString &fieldName);
 
     // The clock of kind-T stamps (tests replace it).
@@ -119,7 +120,7 @@ private:
     void setGridsEditing(bool editing);
     void recalculateFooter();
     bool hasConditions() const;
-    SqlStatement keyConditions(const RowValues &values) const;
+    SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
     void keyedSave(const SqlStatement &conditions, bool isNew);
     void applyDirect(bool isNew);
     void finishSave();

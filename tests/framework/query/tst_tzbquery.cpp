@@ -78,6 +78,9 @@ private slots:
     void generateFieldAfterTheConditionChanged();
     void copiedFromAnotherDataSet();
     void lookupThatCannotRunStopsTheSave();
+    void operationsInTheWrongStateChangeNothing();
+    void keyValueOfTheWrongKind_data();
+    void keyValueOfTheWrongKind();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -596,6 +599,12 @@ void TestTZBQuery::silentDeleteAppliesToOneDeleteOnly()
     QCOMPARE(m_messages->texts(RecordingMessages::Kind::Question), QStringList{"请确认是否删除"});
     QCOMPARE(m_db->count(journal), 1);
     QCOMPARE(j.query.recordCount(), 1);
+    // Deleting the record being added only cancels it, and uses SilentDelete up as well.
+    j.query.AddRecord();
+    j.query.SilentDelete = true;
+    j.query.DeleteRecord();
+    QVERIFY(!j.query.SilentDelete);
+    QCOMPARE(j.query.recordCount(), 1);
 }
 
 namespace {
@@ -846,6 +855,72 @@ void TestTZBQuery::lookupThatCannotRunStopsTheSave()
     QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
     QCOMPARE(m_messages->texts(), QStringList{"数据库操作过程发生错误"});
     QCOMPARE(j.query.state(), DataSet::State::Edit);
+}
+
+void TestTZBQuery::operationsInTheWrongStateChangeNothing()
+{
+    // Auditing a data set whose only record is a pending new one audits nothing.
+    Journal empty(false);
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    empty.query.AddRecord();
+    empty.query.SetRecordStatus(audited);
+    m_db->db().setRecorder(nullptr);
+    QCOMPARE(empty.query.recordCount(), 0);
+    QCOMPARE(empty.query.state(), DataSet::State::Browse);
+    QVERIFY(!empty.query.InternalChange);
+    QVERIFY(statements.filter("INSERT ").isEmpty());
+    QVERIFY(statements.filter("UPDATE ").isEmpty());
+
+    // Deleting from an empty data set stops quietly and still uses up SilentDelete.
+    empty.query.SilentDelete = true;
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.DeleteRecord());
+    QVERIFY(!empty.query.SilentDelete);
+    QVERIFY(m_messages->texts().isEmpty());
+
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    // Adding while a record is being edited leaves that record as it is.
+    j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", "edited");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.AddRecord());
+    QCOMPARE(j.query.state(), DataSet::State::Edit);
+    QCOMPARE(j.query.text("MONEY_ID"), "200703000001");
+    QCOMPARE(j.query.text("CREATE_NAME"), "");
+    QCOMPARE(j.query.recordCount(), 1);
+    j.query.CancelRecord();
+    // Regenerating outside adding or editing makes nothing.
+    QVERIFY(!j.query.RegenerateField("MONEY_ID"));
+    QCOMPARE(j.query.text("MONEY_ID"), "200703000001");
+}
+
+void TestTZBQuery::keyValueOfTheWrongKind_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("save") << false << "数据保存过程发生错误";
+    QTest::newRow("delete") << true << "数据删除过程发生错误";
+}
+
+void TestTZBQuery::keyValueOfTheWrongKind()
+{
+    QFETCH(bool, deleting);
+    QFETCH(QString, message);
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_DATE = 'not a date'"));
+    Journal j;
+    j.query.SetFieldsData({});
+    j.query.setUpdateSql(JournalFixture::updateSql(journal, {"MONEY_RECORD_ID", "MONEY_DATE"}));
+    j.query.SilentDelete = true;
+    if (deleting) {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord());
+    } else {
+        j.query.EditRecord();
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+    }
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_db->count(journal), 1);
+    QCOMPARE(j.query.recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTZBQuery)
