@@ -89,8 +89,11 @@ std::optional<QString> AutoNumber::nextValue(const Request &request, const QStri
 {
     const bool counted = request.kind.toUpper() != QLatin1Char('C');
     if (!counted && request.width == 0) {
-        const qint64 next = static_cast<qint64>(ReadNumber(maxResult)) + 1;
-        return request.prefix + QString::number(next);
+        // Beyond 15 digits a double no longer counts in steps of one (and soon leaves qint64).
+        const double max = ReadNumber(maxResult);
+        if (max >= 999999999999999.0)
+            return std::nullopt;
+        return request.prefix + QString::number(static_cast<qint64>(max) + 1);
     }
     const QString p = period(request);
     const int digits = request.width - static_cast<int>(p.size());

@@ -32,6 +32,7 @@ public:
     // The statement that reads the largest counter (one row, one column, or no row).
     static SqlStatement statement(const Request &request);
     // The new value from the statement's result (empty when there was no row); nothing when
-    // the counter would outgrow its digits or there is no room for digits at all.
+    // the counter would outgrow its digits (15 when the width is 0) or there is no room for
+    // digits at all.
     static std::optional<QString> nextValue(const Request &request, const QString &maxResult);
 };

@@ -119,6 +119,9 @@ void TestAutoNumber::nextValue_data()
     QTest::newRow("last number that fits") << "C"
                                            << "" << 2 << "98"
                                            << "99";
+    QTest::newRow("width 0, no number left") << "C"
+                                             << "" << 0 << "99999999999999999999"
+                                             << "";
     QTest::newRow("counter would wrap") << "C"
                                         << "" << 2 << "99"
                                         << "";
