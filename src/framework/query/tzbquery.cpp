@@ -318,8 +318,9 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
     case KeyedWriter::Outcome::Saved:
         break;
     case KeyedWriter::Outcome::Vanished:
+        // A program-made change is dropped, and with it the mode that lets it pass the rules.
         if (InternalChange)
-            cancel();
+            CancelRecord();
         refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     case KeyedWriter::Outcome::ChangedByOthers:
         refuse(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
@@ -445,7 +446,10 @@ void TZBQuery::DeleteRecord()
         CancelRecord();
         return;
     }
-    cancel();
+    if (isEditing()) {
+        cancel();
+        setGridsEditing(false);
+    }
     checkDeleteRules();
     if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
         throw SilentAbort();

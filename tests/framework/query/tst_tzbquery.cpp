@@ -31,6 +31,28 @@ struct Journal
     TZBQuery query;
 };
 
+// The grid, data source and window around a data set, noting what the data set asks of them.
+struct RecordingHooks : TZBQueryGrid, TZBQueryDataSource, TZBQueryWindow
+{
+    QStringList log;
+    QStringList take() { return std::exchange(log, {}); }
+
+    void readLayout(TFieldsDataArray &) override { log << "readLayout"; }
+    void dataSetOpened() override { log << "opened"; }
+    void layoutStale() override { log << "stale"; }
+    void setEditing(bool editing) override { log << QStringLiteral("gridEditing %1").arg(editing); }
+    bool showsFooterSums() const override { return true; }
+    void recalculateFooter() override { log << "footer"; }
+    void setActiveColour(bool on) override { log << QStringLiteral("activeColour %1").arg(on); }
+    void setControlsEnabled(bool enabled) override { log << QStringLiteral("controls %1").arg(enabled); }
+    void focusControl(const QString &name) override { log << "focus " + name; }
+    void setControlColour(const QString &name, quint32 colour) override
+    {
+        log << QStringLiteral("colour %1 %2").arg(name).arg(colour, 0, 16);
+    }
+    void focusFieldEditor(const QString &fieldName) override { log << "focusEditor " + fieldName; }
+};
+
 } // namespace
 
 class TestTZBQuery : public QObject
@@ -79,6 +101,8 @@ private slots:
     void copiedFromAnotherDataSet();
     void lookupThatCannotRunStopsTheSave();
     void operationsInTheWrongStateChangeNothing();
+    void gridsDataSourceAndWindowFollowTheOperations();
+    void auditOfAVanishedRowEndsTheInternalChange();
     void keyValueOfTheWrongKind_data();
     void keyValueOfTheWrongKind();
 
@@ -892,6 +916,72 @@ void TestTZBQuery::operationsInTheWrongStateChangeNothing()
     // Regenerating outside adding or editing makes nothing.
     QVERIFY(!j.query.RegenerateField("MONEY_ID"));
     QCOMPARE(j.query.text("MONEY_ID"), "200703000001");
+}
+
+void TestTZBQuery::gridsDataSourceAndWindowFollowTheOperations()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    RecordingHooks hooks;
+    TZBQuery query;
+    JournalFixture::configure(query);
+    TFieldsDataArray fields = query.FieldsData();
+    fields[1].Control = "MoneyIdEdit"; // MONEY_ID
+    query.SetFieldsData(fields);
+    query.DBNGride = &hooks;
+    query.ZBDS = &hooks;
+    query.Window = &hooks;
+    query.ActiveControl = "DateEdit";
+    query.ColorOnFocus = 0xC0FFFF;
+    query.OpenData();
+    QCOMPARE(hooks.take(), (QStringList{"controls 0", "readLayout", "controls 1", "opened"}));
+
+    query.AddRecord();
+    QCOMPARE(hooks.take(), (QStringList{"focus DateEdit", "gridEditing 1"}));
+    query.CancelRecord();
+    QCOMPARE(hooks.take(), (QStringList{"gridEditing 0", "activeColour 1", "footer"}));
+
+    query.EditRecord();
+    QCOMPARE(hooks.take(), (QStringList{"focus DateEdit", "gridEditing 1", "colour DateEdit c0ffff"}));
+    query.setValue("MONEY_ID", "");
+    query.setValue("MONEY_DATE", "");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(hooks.take(), QStringList{"focus MoneyIdEdit"});
+    query.setValue("MONEY_ID", "200703000001");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(hooks.take(), QStringList{"focusEditor MONEY_DATE"});
+    query.setValue("MONEY_DATE", "2007-3-1");
+    query.SaveRecord();
+    QCOMPARE(hooks.take(), (QStringList{"gridEditing 0", "activeColour 1", "footer"}));
+
+    query.SetRecordStatus(audited);
+    QCOMPARE(hooks.take(),
+             (QStringList{"activeColour 0", "gridEditing 1", "gridEditing 0", "activeColour 1", "footer"}));
+
+    // Deleting the record being edited gives the grids back.
+    query.SetRecordStatus(unaudited);
+    hooks.take();
+    query.EditRecord();
+    hooks.take();
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(hooks.log.filter("gridEditing"), QStringList{"gridEditing 0"});
+    hooks.take();
+
+    query.CloseData();
+    QCOMPARE(hooks.take(), QStringList{"stale"});
+}
+
+void TestTZBQuery::auditOfAVanishedRowEndsTheInternalChange()
+{
+    insertEntry(*m_db, "1", "200703000001", audited);
+    Journal j;
+    m_db->db().exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE"));
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SetRecordStatus(unaudited));
+    QCOMPARE(m_messages->texts(), QStringList{"该记录已被其它用户删除或在其它窗口被删除"});
+    QCOMPARE(j.query.state(), DataSet::State::Browse);
+    QVERIFY(!j.query.InternalChange);
+    // The record shown is still the audited one: the rules apply to it again.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.EditRecord());
 }
 
 void TestTZBQuery::keyValueOfTheWrongKind_data()
