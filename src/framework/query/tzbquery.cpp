@@ -175,7 +175,7 @@ void TZBQuery::setGridsEditing(bool editing)
 void TZBQuery::AddRecord()
 {
     // The insert items would overwrite the record being edited.
-    if (isEditing())
+    if (!isActive() || isEditing())
         throw SilentAbort();
     append();
     try {
@@ -202,9 +202,9 @@ void TZBQuery::EditRecord()
 {
     if (isEditing())
         return;
+    if (!isActive() || isEmpty())
+        throw SilentAbort();
     edit();
-    if (!isEditing())
-        return;
     if (!InternalChange && Window && !ActiveControl.isEmpty())
         Window->focusControl(ActiveControl);
     if (InternalChange && ZBDS)

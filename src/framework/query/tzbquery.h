@@ -91,8 +91,9 @@ public:
     // Operations.
     void OpenData();
     void CloseData();
-    // Stops (SilentAbort) while a record is being added or edited.
+    // Stops (SilentAbort) on a closed data set or while a record is being added or edited.
     void AddRecord();
+    // Stops on a closed or empty data set; nothing happens while already adding or editing.
     void EditRecord();
     void SaveRecord();
     void CancelRecord();

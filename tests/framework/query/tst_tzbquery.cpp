@@ -896,6 +896,20 @@ void TestTZBQuery::operationsInTheWrongStateChangeNothing()
     QVERIFY(statements.filter("INSERT ").isEmpty());
     QVERIFY(statements.filter("UPDATE ").isEmpty());
 
+    // There is nothing to edit in an empty data set, and nothing to add to a closed one.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.EditRecord());
+    QCOMPARE(empty.query.state(), DataSet::State::Browse);
+    TZBQuery closed;
+    JournalFixture::configure(closed);
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, closed.AddRecord());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, closed.EditRecord());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, closed.SaveRecord());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, closed.DeleteRecord());
+    closed.CancelRecord();
+    closed.SetRecordStatus(audited);
+    QVERIFY(!closed.GenerateField(0));
+    QVERIFY(!closed.Active());
+
     // Deleting from an empty data set stops quietly and still uses up SilentDelete.
     empty.query.SilentDelete = true;
     QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.DeleteRecord());
