@@ -89,6 +89,10 @@ ArchiveReader::Record ArchiveReader::readRecord()
     expect(State::Record);
     const qint32 length = readInt32();
     if (length == 0) {
+        // An end marker in place of a member's name length would otherwise pass for a complete archive.
+        if (m_members < m_memberCount)
+            fail(BackupArchiveError::Invalid,
+                 QStringLiteral("只有%1个成员，文件头记有%2个").arg(m_members).arg(m_memberCount));
         m_state = State::Done;
         return Record{};
     }

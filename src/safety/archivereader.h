@@ -9,9 +9,9 @@ class QIODevice;
 // Reads an archive record by record and checks every rule of the layout on the way, so that a
 // damaged archive fails instead of yielding fewer or shorter members. Every failure throws
 // BackupArchiveError: Unreadable for a header that cannot be read or a device error, Invalid for
-// damage (short data, bad lengths, bad magic, a member name that cannot be a file name, a stream that does not end, a
-// misplaced or malformed volume change, more members or more output than the header allows), Compression for a chunk
-// that zlib rejects.
+// damage (short data, bad lengths, bad magic, a member name that cannot be a file name, a stream
+// that does not end, a misplaced or malformed volume change, another member count or more output
+// than the header allows), Compression for a chunk that zlib rejects.
 //
 // Call order: readHeader(); then readRecord() until End. After a Member or VolumeChange record
 // call readChunk() until it returns false (the block's terminator); after a VolumeChange first

@@ -157,6 +157,8 @@ private Q_SLOTS:
         QTest::newRow("negative member count") << Arc().header(0, -1).i32(0).b << 5;
         QTest::newRow("more members than counted")
             << Arc().header(0, 1).member("/d/one").i32(0).member("/d/two").i32(0).i32(0).b << 5;
+        QTest::newRow("end marker before the last member")
+            << Arc().header(1, 2).member("/d/one").stored("x").i32(0).i32(0).b << 5;
         QTest::newRow("missing end marker") << Arc().header(1, 1).member("/d/one").stored("x").i32(0).b << 5;
         QTest::newRow("volume change in a stream") << Arc()
                                                           .header(20000, 1)
