@@ -18,7 +18,8 @@ namespace {
 constexpr qint64 kFileSize = 256LL * 1024 * 1024;
 constexpr qint64 kBlock = 1024 * 1024;
 
-struct Fixture {
+struct Fixture
+{
     QTemporaryDir dir;
     QString source = dir.filePath("src");
     QString data = source + "/mixed.dat";
@@ -38,8 +39,9 @@ struct Fixture {
             } else {
                 block.clear();
                 for (int i = 0; block.size() < kBlock; ++i)
-                    block += "2024-03-" + QByteArray::number(i % 28 + 1) + " voucher " + QByteArray::number(n * 9973 + i) +
-                             " account 1001 amount " + QByteArray::number((i * 7919) % 100000) + ".00\n";
+                    block += "2024-03-" + QByteArray::number(i % 28 + 1) + " voucher " +
+                             QByteArray::number(n * 9973 + i) + " account 1001 amount " +
+                             QByteArray::number((i * 7919) % 100000) + ".00\n";
                 block.truncate(kBlock);
             }
             out.write(block);
