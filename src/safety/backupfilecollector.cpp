@@ -39,7 +39,7 @@ bool hasWildcard(QStringView text)
 } // namespace
 
 BackupFileCollector::BackupFileCollector(const QString &archiveName, bool incremental)
-    : m_archive(storedName(QDir::cleanPath(QFileInfo(archiveName).absoluteFilePath())))
+    : m_archive(QDir::cleanPath(QFileInfo(archiveName).absoluteFilePath()))
     , m_incremental(incremental)
 {}
 
@@ -95,13 +95,19 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
 
 void BackupFileCollector::add(const QString &path, qint64 size)
 {
-    const QByteArray stored = storedName(QDir::cleanPath(path));
-    if (stored == m_archive || m_seen.contains(stored))
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray stored = storedName(clean);
+    if (clean == m_archive || m_seen.value(stored) == clean)
         return;
     if (m_incremental && !ArchiveFlag::isSet(path))
         return;
-    m_seen.insert(stored);
-    m_entries.append({QDir::cleanPath(path), stored, size});
+    if (m_seen.contains(stored)) {
+        if (m_conflict.isEmpty())
+            m_conflict = clean;
+        return;
+    }
+    m_seen.insert(stored, clean);
+    m_entries.append({clean, stored, size});
 }
 
 bool BackupFileCollector::wildcardMatch(QStringView pattern, QStringView name)

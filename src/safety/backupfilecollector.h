@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 // One file to back up.
@@ -14,8 +14,9 @@ struct BackupEntry
 };
 
 // Builds the member list of a backup. Only regular files are collected: symbolic links, devices,
-// FIFOs and sockets are skipped, and recursion never enters a linked directory. A file whose
-// stored name is already listed, or that is the archive itself, is skipped.
+// FIFOs and sockets are skipped, and recursion never enters a linked directory. A file already
+// listed, or that is the archive itself, is skipped. Another file whose stored name is already
+// listed ("A.db" beside "a.db") could not be told apart in the archive: it is noted in conflict().
 class BackupFileCollector
 {
 public:
@@ -33,6 +34,8 @@ public:
     void addPattern(const QString &pattern);
 
     const QList<BackupEntry> &entries() const { return m_entries; }
+    // The first file left out because another one has its stored name; empty when none.
+    const QString &conflict() const { return m_conflict; }
 
     static QByteArray storedName(const QString &absolutePath);
     static bool wildcardMatch(QStringView pattern, QStringView name);
@@ -41,8 +44,9 @@ private:
     void expand(const QString &directory, const QString &namePattern, bool recursive);
     void add(const QString &path, qint64 size);
 
-    QByteArray m_archive;
+    QString m_archive;
     bool m_incremental;
     QList<BackupEntry> m_entries;
-    QSet<QByteArray> m_seen;
+    QHash<QByteArray, QString> m_seen; // stored name -> path
+    QString m_conflict;
 };

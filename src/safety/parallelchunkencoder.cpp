@@ -66,7 +66,9 @@ void ParallelChunkEncoder::fill()
         }
         slot.tag = got < 0 ? kReadFailed : 0;
         m_pipeline.submit(got > 0);
-        if (got < 0)
+        // A short piece is the member's last: were the file to grow meanwhile, another piece after
+        // it would make the archive unreadable.
+        if (got < BackupFormat::kPieceSize)
             m_sourceDone = true;
     }
 }

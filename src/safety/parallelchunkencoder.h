@@ -25,7 +25,8 @@ public:
     // Starts a member read from source (not owned; must outlive the member). Pieces of an earlier
     // member still in flight are dropped.
     void start(QIODevice *source);
-    // The member's next chunk, or nullptr after its last. The chunk stays valid until the next
+    // The member's next chunk, or nullptr after its last. A piece shorter than 16384 bytes is the
+    // last one: what is appended to the source after it was read is left out. The chunk stays valid until the next
     // call of next(), start() or abandon(). A chunk with readFailed ends the member.
     const Chunk *next();
     // Drops the pieces read ahead (waits for those being encoded).

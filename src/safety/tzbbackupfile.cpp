@@ -158,6 +158,10 @@ void TZBBackupFile::collect(const QString &source, const QString &archiveName, b
     else
         collector.addPattern(source);
     entries = collector.entries();
+    if (!collector.conflict().isEmpty()) {
+        m_currentFile = collector.conflict();
+        fail(1); // one of the two would be missing from the archive
+    }
     m_memberCount = int(entries.size());
     for (const BackupEntry &e : entries)
         m_totalSize += e.size;
@@ -190,13 +194,13 @@ bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEnt
 bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const BackupEntry &entry)
 {
     const bool isFileList = entry.storedName == kFileListName;
+    m_currentFile = entry.path;
     QFile file(entry.path);
     if ((!isFileList && safeFileName(entry.storedName).isEmpty()) || entry.storedName.size() > kMaxNameLength ||
         QFileInfo(entry.path).isSymLink() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(1);
         return false;
     }
-    m_currentFile = entry.path;
     const bool spanning = m_maxSize != 0 && out.canSpan();
     if (!out.writeInt32(qint32(entry.storedName.size())) ||
         !out.write(entry.storedName.constData(), entry.storedName.size()) ||

@@ -87,6 +87,7 @@ public:
 
     // Backs up the regular files directly inside source (sourceIsDirectory) or those matching the
     // pattern source (see BackupFileCollector) into archiveName. True when the archive is complete.
+    // Two files that would be stored under the same name (they differ only in case) are error 1.
     bool backup(const QString &source, const QString &archiveName, bool sourceIsDirectory);
     // Restores the members of archiveName into restoreDirectory, which is created when missing
     // and must be given. False at once, without a message, when the archive does not exist; else

@@ -36,6 +36,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(path("src/random.bin"), randomBytes(120000), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 6))));
         QVERIFY(writeFile(path("src/text.txt"), textBytes(70000)));
         QVERIFY(writeFile(path("src/sub/deep.txt"), "deep"));
+        QDir().mkpath(path("odd"));
+        QVERIFY(writeFile(path("odd/a.txt"), "a"));
+        QVERIFY(writeFile(path("odd/z\x01"), "no restore could write this name"));
     }
 
     void spannedRoundTrip()
@@ -74,6 +77,8 @@ private Q_SLOTS:
         QTest::newRow("volume too small")
             << QStringList{"create", path("src"), path("x.bak"), "--volume-size", "100"} << 1 << "分卷大小";
         QTest::newRow("missing directory") << QStringList{"create", path("nope"), path("x.bak")} << 2 << "找不到目录";
+        QTest::newRow("source that cannot be stored") << QStringList{"create", path("odd"), path("x.bak")} << 2
+                                                      << QStringLiteral("不能读文件：") + path("odd/z\x01");
         QTest::newRow("missing archive") << QStringList{"verify", path("nope.bak")} << 2 << "找不到备份文件";
         QTest::newRow("missing volume, verify") << QStringList{"verify", path("gap/a.bak")} << 2 << "找不到分卷";
         QTest::newRow("missing volume, extract")

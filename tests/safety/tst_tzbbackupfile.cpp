@@ -120,6 +120,26 @@ private Q_SLOTS:
         QCOMPARE(archives[2], archives[0]);
     }
 
+    void sourceGrowingWhileReadStaysReadable()
+    {
+        // Three full pieces and a short one fill the read-ahead of one worker; the file then grows.
+        const QByteArray original = textBytes(3 * 16384 + 100);
+        QVERIFY(writeFile(m_src + "/log", original, m_when));
+        TZBBackupFile b;
+        b.setThreadCount(1);
+        bool grown = false;
+        b.OnProgress = [&](const QString &name, int, bool &) {
+            QFile f(m_src + "/log");
+            if (!name.isEmpty() && !grown && f.open(QIODevice::Append))
+                grown = f.write("appended") == 8;
+        };
+        QVERIFY(backupSource(b));
+        QVERIFY(grown);
+        b.OnProgress = nullptr;
+        QVERIFY(restoreAll(b));
+        QCOMPARE(readFile(m_out + "/log"), original);
+    }
+
     void streamRoundTrip()
     {
         QVERIFY(writeFile(m_src + "/a", textBytes(20000), m_when));
@@ -408,6 +428,7 @@ private Q_SLOTS:
         QTest::newRow("source vanishes while writing") << "vanish" << 1;
         QTest::newRow("source unreadable") << "unreadable" << 1;
         QTest::newRow("name no restore could write") << "control" << 1;
+        QTest::newRow("names equal once lower-cased") << "case" << 1;
         QTest::newRow("a thousandth volume") << "volumes" << 4;
     }
     void errors()
@@ -425,6 +446,8 @@ private Q_SLOTS:
             m_src += "/missing";
         if (setup == "control")
             QVERIFY(writeFile(m_src + "/a\x01b", "x"));
+        if (setup == "case")
+            QVERIFY(writeFile(m_src + "/B", "B")); // would be stored as ".../b" beside "b"
         if (setup == "volumes") {
             // Two stored pieces fill each smallest volume; 999 volumes hold less than this.
             QVERIFY(writeFile(m_src + "/a", randomBytes(999 * 2 * 16384 + 1)));
@@ -440,6 +463,8 @@ private Q_SLOTS:
         QVERIFY(!backupSource(b));
         QCOMPARE(b.errorCode(), code);
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{BackupFormat::errorText(code)});
+        if (setup == "control")
+            QCOMPARE(b.currentFile(), m_src + "/a\x01b"); // the file at fault, not the one before it
         QVERIFY(!QFileInfo::exists(m_archive));
         if (setup != "nodir")
             QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
@@ -492,12 +517,13 @@ private Q_SLOTS:
         QVERIFY(mkfifo(QFile::encodeName(m_src + "/fifo").constData(), 0600) == 0);
         m_archive = m_src + "/Self.bak";
         QVERIFY(writeFile(m_archive, "old"));
+        QVERIFY(writeFile(m_src + "/self.bak", "another file"));
         TZBBackupFile b;
         QVERIFY(backupSource(b));
         QStringList names;
         for (const auto &m : ArchiveInspector::inspectFile(m_archive))
             names << QFileInfo(QString::fromUtf8(m.name)).fileName();
-        QCOMPARE(names, (QStringList{".hidden", "plain"}));
+        QCOMPARE(names, (QStringList{".hidden", "plain", "self.bak"}));
     }
 
     void patterns_data()
