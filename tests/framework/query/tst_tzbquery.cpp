@@ -78,6 +78,8 @@ private slots:
     void duplicateWithoutRegenerationIsRefused();
     void askingCheckRemembersTheAnswerUntilSaved();
     void existenceCheckCopiesBack();
+    void numberAndDateSlotsTakeOnlyTheirKind_data();
+    void numberAndDateSlotsTakeOnlyTheirKind();
     void rowDeletedByAnotherWindowKeepsTheEdit();
     void lostUpdateIsRefused();
     void changesOfOtherColumnsSurviveTheSave();
@@ -462,6 +464,68 @@ void TestTZBQuery::existenceCheckCopiesBack()
     query.setValue("MONEY_TYPE_ID", "G001002");
     query.SaveRecord();
     QCOMPARE(query.text("MONEY_TEXT_FIELD1"), "差旅费");
+}
+
+void TestTZBQuery::numberAndDateSlotsTakeOnlyTheirKind_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("number") << "MONEY_TEXT_FIELD1"
+                            << "N"
+                            << "￥1,00"
+                            << "MONEY_INTO_NUMBER" << true;
+    QTest::newRow("not a number") << "MONEY_TEXT_FIELD1"
+                                  << "N"
+                                  << "1' OR '1'='1"
+                                  << "MONEY_INTO_NUMBER" << false;
+    QTest::newRow("empty number") << "MONEY_TEXT_FIELD1"
+                                  << "N"
+                                  << ""
+                                  << "MONEY_INTO_NUMBER" << false;
+    QTest::newRow("date") << "CREATE_DATE"
+                          << "D"
+                          << "2007-3-1"
+                          << "MONEY_DATE" << true;
+    QTest::newRow("impossible date") << "CREATE_DATE"
+                                     << "D"
+                                     << "2007-02-30"
+                                     << "MONEY_DATE" << false;
+    QTest::newRow("not a date") << "CREATE_DATE"
+                                << "D"
+                                << "it's"
+                                << "MONEY_DATE" << false;
+}
+
+void TestTZBQuery::numberAndDateSlotsTakeOnlyTheirKind()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, column);
+    QFETCH(bool, found);
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    TZBQuery query;
+    JournalFixture::configure(query, false);
+    TCheckData exists;
+    exists.Fields[0] = {field, column, {}, {}, kind};
+    exists.Message = "没有这样的记录";
+    exists.KeyField = "MONEY_ID";
+    exists.BaseSql = "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE ";
+    query.SetCheckData({exists});
+    query.OpenData();
+    query.EditRecord();
+    query.setValue(field, value);
+    if (found) {
+        query.SaveRecord();
+        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+        QCOMPARE(m_messages->texts(), QStringList{"没有这样的记录"});
+        QCOMPARE(query.state(), DataSet::State::Edit);
+    }
 }
 
 void TestTZBQuery::rowDeletedByAnotherWindowKeepsTheEdit()
