@@ -9,10 +9,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-KeyedWriter::KeyedWriter(Database &database, const DataSet &set, const QString &table)
+KeyedWriter::KeyedWriter(Database &database, const DataSet &set, const QString &table, QStringList stamps)
     : m_db(database)
     , m_set(set)
     , m_table(table)
+    , m_stamps(std::move(stamps))
 {}
 
 SqlStatement KeyedWriter::select(const SqlStatement &conditions) const
@@ -74,7 +75,8 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
         if (FieldValue::same(f.kind(), current.value(i), original.value(i)))
             continue;
         const int column = stored.indexOf(f.name());
-        if (column >= 0 && !FieldValue::same(f.kind(), f.fromDatabase(stored.value(column)), original.value(i)))
+        if (column >= 0 && !m_stamps.contains(f.name(), Qt::CaseInsensitive) &&
+            !FieldValue::same(f.kind(), f.fromDatabase(stored.value(column)), original.value(i)))
             return Outcome::ChangedByOthers;
         sets.append(f.name() + QStringLiteral(" = ?"));
         values.append(FieldValue::forBinding(f.kind(), current.value(i)));

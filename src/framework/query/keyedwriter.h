@@ -11,8 +11,9 @@ class DataSet;
 // Writes the record being edited in a data set to its table's row found by key conditions, in
 // one transaction. An edit writes only the columns that changed since editing began, and only
 // when the row still holds, in those columns, the values it had when editing began; an insert
-// writes every column the table has. Engine failures raise DatabaseError after the transaction
-// was rolled back.
+// writes every column the table has. Stamp columns (who edited it, when) are written without
+// that comparison: the last editor's stamps win. Engine failures raise DatabaseError after the
+// transaction was rolled back.
 class KeyedWriter
 {
 public:
@@ -24,7 +25,7 @@ public:
         NotFoundAgain    // adding: the new row cannot be found by its key (rolled back)
     };
 
-    KeyedWriter(Database &database, const DataSet &set, const QString &table);
+    KeyedWriter(Database &database, const DataSet &set, const QString &table, QStringList stamps = {});
 
     Outcome save(const SqlStatement &conditions, bool editing);
     // DELETE FROM table  WHERE conditions.
@@ -42,5 +43,6 @@ private:
     Database &m_db;
     const DataSet &m_set;
     QString m_table;
+    QStringList m_stamps;
     QStringList m_written;
 };

@@ -253,6 +253,14 @@ bool TZBQuery::RegenerateField(const QString &fieldName)
 
 // ---- saving ----
 
+QStringList TZBQuery::stampFields() const
+{
+    QStringList names;
+    for (const TEditData &item : m_editData)
+        names.append(item.FieldName);
+    return names;
+}
+
 bool TZBQuery::hasConditions() const
 {
     return !KeyConditions::columns(m_updateSql.ModifySQL).isEmpty();
@@ -307,7 +315,7 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
 {
     if (windowBeforePost())
         windowBeforePost()(*this);
-    KeyedWriter writer(database(), *this, m_tableName);
+    KeyedWriter writer(database(), *this, m_tableName, stampFields());
     KeyedWriter::Outcome outcome;
     try {
         outcome = writer.save(conditions, !isNew);
@@ -349,7 +357,7 @@ void TZBQuery::applyDirect(bool isNew)
         onBeforePost();
         if (windowBeforePost())
             windowBeforePost()(*this);
-        KeyedWriter writer(database(), *this, m_tableName);
+        KeyedWriter writer(database(), *this, m_tableName, stampFields());
         const KeyedWriter::Outcome outcome = writer.save(*conditions, !isNew);
         // Outcomes the engine would have reported as errors are raised as such, so that the
         // application handler shows the user's message for them.

@@ -121,6 +121,8 @@ private:
     void setGridsEditing(bool editing);
     void recalculateFooter();
     bool hasConditions() const;
+    // The fields the edit list stamps: always written, never a conflict with another editor.
+    QStringList stampFields() const;
     SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
     void keyedSave(const SqlStatement &conditions, bool isNew);
     void applyDirect(bool isNew);

@@ -561,11 +561,19 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
     Journal j;
     j.query.EditRecord();
     j.query.setValue("MONEY_INTO_NUMBER", 150);
-    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_OUT_NUMBER = 60"));
+    // Another user edits another column of the same entry in a window of their own, and so
+    // stamps it too: the editor stamps are the last editor's, not a conflict.
+    Journal other;
+    other.query.SetEditData({{"EDIT_NAME", "李四"}, {"EDIT_DATE", "2007-03-16"}});
+    other.query.EditRecord();
+    other.query.setValue("MONEY_OUT_NUMBER", 60);
+    other.query.SaveRecord();
     j.query.SaveRecord();
-    QCOMPARE(
-        m_db->scalar("SELECT MONEY_INTO_NUMBER || '/' || MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
-        "150.0/60.0");
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER || '/' || MONEY_OUT_NUMBER || '/' || EDIT_NAME || '/' || "
+                          "EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE")
+                 .toString(),
+             "150.0/60.0/" + JournalFixture::user + "/" + JournalFixture::today);
 }
 
 void TestTZBQuery::newRowNotFoundAgainIsRolledBack()
