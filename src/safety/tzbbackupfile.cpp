@@ -22,6 +22,17 @@
 
 using namespace BackupFormat;
 
+namespace {
+
+// Clears the busy flag however an operation ends: an exception from a handler passes through.
+struct BusyScope
+{
+    bool &busy;
+    ~BusyScope() { busy = false; }
+};
+
+} // namespace
+
 TZBBackupFile::TZBBackupFile(QObject *parent)
     : QObject(parent)
 {}
@@ -115,6 +126,7 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
     if (m_busy)
         return false;
     begin();
+    const BusyScope busy{m_busy};
     const bool toStream = archiveName == kStreamName;
     QList<BackupEntry> entries;
     std::unique_ptr<QTemporaryFile> fileList;
@@ -276,6 +288,7 @@ bool TZBBackupFile::restore(const QString &archiveName, const QString &restoreDi
     if (m_busy || (fromStream ? !m_stream : !QFileInfo::exists(archiveName)))
         return false;
     begin();
+    const BusyScope busy{m_busy};
     Restoring r;
     r.archiveName = archiveName;
     r.directory = QDir::cleanPath(QFileInfo(restoreDirectory).absoluteFilePath());

@@ -27,7 +27,8 @@ struct BackupEntry;
 // once complete, so a failed or stopped backup leaves an earlier archive of that name untouched.
 // A restore writes only into its restore directory: each member goes to that directory under the
 // last component of its stored name, through a temporary file renamed over the target once the
-// member is complete; a member that fails leaves nothing behind.
+// member is complete; a member that fails leaves nothing behind. An exception thrown by a handler
+// ends the operation the same way and reaches the caller.
 class TZBBackupFile : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "backuparchiveerror.h"
 #include "backupformat.h"
 #include "recordingmessages.h"
+#include "silentabort.h"
 #include "tzbbackupfile.h"
 
 #include <QBuffer>
@@ -373,6 +374,28 @@ private Q_SLOTS:
         QCOMPARE(nested, 0);
         QVERIFY(!b.busy());
         QVERIFY(!QFileInfo::exists(m_archive + ".other"));
+    }
+
+    void exceptionFromHandlerLeavesComponentIdle()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(40000)));
+        TZBBackupFile b;
+        b.OnProgress = [](const QString &name, int, bool &) {
+            if (!name.isEmpty())
+                throw SilentAbort();
+        };
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, backupSource(b));
+        QVERIFY(!b.busy());
+        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+        b.OnProgress = nullptr;
+        QVERIFY(backupSource(b));
+        b.OnProgress = [](const QString &name, int, bool &) {
+            if (!name.isEmpty())
+                throw SilentAbort();
+        };
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, restoreAll(b));
+        QVERIFY(!b.busy());
+        QCOMPARE(entriesBelow(m_out), QStringList());
     }
 
     void stopFromDiskPrompt_data()
