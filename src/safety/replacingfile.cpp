@@ -48,7 +48,13 @@ bool ReplacingFile::commit()
     struct stat old
     {
     };
-    const mode_t mode = lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+    const bool exists = lstat(target.constData(), &old) == 0;
+    // A device, FIFO or socket under the name is not ours to replace.
+    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        m_error = QStringLiteral("%1 不是普通文件").arg(m_target);
+        return false;
+    }
+    const mode_t mode = exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
     if (chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), target.constData()) != 0) {
         m_error = QString::fromLocal8Bit(strerror(errno));
         return false;

@@ -6,7 +6,8 @@
 // A file written under a temporary name in the directory of its target and renamed over the
 // target only by commit(), so that a failure never leaves a partial file under the real name nor
 // destroys the file it would replace. The rename replaces a symbolic link or file at the target
-// itself and never follows it. A replaced file's permissions are kept; a new file gets rw-r--r--.
+// itself and never follows it; a directory, device, FIFO or socket at the target is never replaced.
+// A replaced file's permissions are kept; a new file gets rw-r--r--.
 // Without commit() the temporary file is removed.
 class ReplacingFile
 {

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 using namespace ArchiveTestKit;
 
 // The command-line tool: what it prints and its exit codes.
@@ -39,6 +41,7 @@ private Q_SLOTS:
         QDir().mkpath(path("odd"));
         QVERIFY(writeFile(path("odd/a.txt"), "a"));
         QVERIFY(writeFile(path("odd/z\x01"), "no restore could write this name"));
+        QVERIFY(mkfifo(QFile::encodeName(path("fifo.bak")).constData(), 0600) == 0);
     }
 
     void spannedRoundTrip()
@@ -89,6 +92,8 @@ private Q_SLOTS:
             << QStringList{"extract", path("bad.bak"), path("badout")} << 3 << "无效的备份文件";
         QTest::newRow("archive not writable")
             << QStringList{"create", path("src"), path("no/dir/x.bak")} << 4 << "不能写备份的文件";
+        QTest::newRow("archive name not a file")
+            << QStringList{"create", path("src"), path("fifo.bak")} << 4 << "不能写备份的文件";
         QTest::newRow("target not writable")
             << QStringList{"extract", path("good.bak"), path("src/text.txt")} << 4 << "不能读文件";
     }

@@ -493,17 +493,27 @@ private Q_SLOTS:
             QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
     }
 
+    void restoreTargetNotWritable_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("directory") << false;
+        QTest::newRow("FIFO") << true;
+    }
     void restoreTargetNotWritable()
     {
+        QFETCH(bool, fifo);
         QVERIFY(writeFile(m_src + "/a", "a"));
         TZBBackupFile b;
         QVERIFY(backupSource(b));
-        QDir().mkpath(m_out + "/a"); // a directory stands where the file goes
+        // Something other than a file stands where the file goes.
+        QDir().mkpath(fifo ? m_out : m_out + "/a");
+        QVERIFY(!fifo || mkfifo(QFile::encodeName(m_out + "/a").constData(), 0600) == 0);
         RecordingMessages messages;
         QVERIFY(!restoreAll(b));
         QCOMPARE(b.errorCode(), 1);
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"不能读文件"});
         QCOMPARE(entriesBelow(m_out), QStringList{"a"});
+        QCOMPARE(QFileInfo(m_out + "/a").isFile(), false);
     }
 
     void restoreNeedsArchiveAndDirectory()
