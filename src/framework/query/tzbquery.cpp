@@ -468,9 +468,10 @@ void TZBQuery::DeleteRecord()
     std::optional<SqlStatement> conditions;
     if (keyed && !m_tableName.isEmpty() && hasConditions())
         conditions = keyConditions(remembered, QStringLiteral("数据删除过程发生错误"));
-    const QString keyValue = KeyValue.isEmpty() ? QString() : valueIn(remembered, KeyValue).toString();
-    if (!DetailTable.isEmpty() && KeyValue.isEmpty())
+    // Without a field to take the key from, the detail rows could not be named.
+    if (!DetailTable.isEmpty() && (KeyValue.isEmpty() || !findField(KeyValue)))
         refuse(QStringLiteral("没有KeyValue 属性"));
+    const QString keyValue = KeyValue.isEmpty() ? QString() : valueIn(remembered, KeyValue).toString();
     deleteRows(conditions, keyValue);
     removeCurrent();
     InternalChange = false;

@@ -742,22 +742,36 @@ void TestTZBQuery::deleteRemovesTheRecordWithItsDetails()
 
 void TestTZBQuery::failedDeleteLeavesEverythingInPlace_data()
 {
-    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("failing"); // the statement that fails; empty: none
+    QTest::addColumn<QString>("keyValue");
     QTest::addColumn<QString>("message");
     QTest::newRow("detail rows") << "DELETE FROM ZB_EMPLOYEE_MASTER_FILE_TABLE"
+                                 << "EMPLOYEE_RECORD_ID"
                                  << "员工文档删除过程发生错误";
     QTest::newRow("the record") << "DELETE FROM ZB_EMPLOYEE_TABLE"
+                                << "EMPLOYEE_RECORD_ID"
                                 << "数据删除过程发生错误";
     QTest::newRow("the commit") << "COMMIT"
+                                << "EMPLOYEE_RECORD_ID"
                                 << "数据删除过程发生错误";
+    QTest::newRow("no key field named") << ""
+                                        << ""
+                                        << "没有KeyValue 属性";
+    // A column of the detail table only: no value of this record could name its rows.
+    QTest::newRow("key field missing") << ""
+                                       << "FILE_RECORD_ID"
+                                       << "没有KeyValue 属性";
 }
 
 void TestTZBQuery::failedDeleteLeavesEverythingInPlace()
 {
     QFETCH(QString, failing);
+    QFETCH(QString, keyValue);
     QFETCH(QString, message);
     EmployeeWithFiles e(*m_db);
-    m_db->db().setFaultInjector([failing](const QString &s) { return s.startsWith(failing); });
+    e.query.KeyValue = keyValue;
+    if (!failing.isEmpty())
+        m_db->db().setFaultInjector([failing](const QString &s) { return s.startsWith(failing); });
     QVERIFY_THROWS_EXCEPTION(SilentAbort, e.query.DeleteRecord());
     m_db->db().setFaultInjector(nullptr);
     QCOMPARE(m_messages->texts(), QStringList{message});
