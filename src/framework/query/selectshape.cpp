@@ -86,8 +86,8 @@ SelectShape::SelectShape(const QString &statement)
     static const QRegularExpression ordinal(QStringLiteral("(BY|,)\\s*\\d+\\s*(ASC|DESC)?\\s*(,|$)"));
     const bool byPosition = order >= 0 && ordinal.match(masked.mid(order)).hasMatch();
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    m_pageable =
-        plain && identifier.match(m_table).hasMatch() && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
+    m_pageable = plain && !byPosition && identifier.match(m_table).hasMatch() &&
+                 (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
 }
 
 QString SelectShape::keyStatement() const

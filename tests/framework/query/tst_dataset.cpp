@@ -137,6 +137,10 @@ void TestDataSet::orderIsKept_data()
     QTest::newRow("by position") << "SELECT MONEY_ID, MONEY_DATE FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1 DESC"
                                  << "000012"
                                  << "000001";
+    QTest::newRow("by position of an expression")
+        << "SELECT -MONEY_INTO_NUMBER AS N, MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1"
+        << "-12"
+        << "-1";
     QTest::newRow("by result alias") << "SELECT MONEY_ID AS X FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY X DESC"
                                      << "000012"
                                      << "000001";
