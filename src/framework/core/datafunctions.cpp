@@ -5,10 +5,10 @@
 #include "database.h"
 #include "databaseerror.h"
 #include "datetext.h"
+#include "decimaltext.h"
 #include "messageboxes.h"
 #include "transactionscope.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -30,25 +30,6 @@ double ReadNumber(const QString &text)
     const double value = rest.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
 }
-
-namespace {
-
-bool isFloating(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
-// A column's value as text. Qt writes large and small doubles with an exponent ("1e+05"), which
-// neither a user nor ReadNumber reads as an amount.
-QString valueText(const QVariant &value)
-{
-    if (!isFloating(value))
-        return value.toString();
-    const double number = value.toDouble();
-    return std::isfinite(number) ? QString::number(number, 'f', QLocale::FloatingPointShortest) : QString();
-}
-
-} // namespace
 
 bool ExecSql(Database &db, const SqlStatement &statement)
 {
@@ -130,7 +111,7 @@ QSqlQuery OpenSql(const SqlStatement &statement)
 QString ScalarText(Database &db, const SqlStatement &statement)
 {
     QSqlQuery q = db.exec(statement);
-    return q.next() ? valueText(q.value(0)) : QString();
+    return q.next() ? DecimalText::valueText(q.value(0)) : QString();
 }
 
 QString ScalarText(const SqlStatement &statement)
@@ -151,7 +132,7 @@ QString ScalarTextFormat(const QString &format, const QVariantList &arguments)
 double ScalarNumber(Database &db, const SqlStatement &statement)
 {
     QSqlQuery q = db.exec(statement);
-    return q.next() ? ReadNumber(valueText(q.value(0))) : 0;
+    return q.next() ? ReadNumber(DecimalText::valueText(q.value(0))) : 0;
 }
 
 double ScalarNumber(const SqlStatement &statement)

@@ -1,5 +1,7 @@
 #include "decimaltext.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -138,6 +140,14 @@ std::optional<qint64> cents(double value)
 double fromCents(qint64 cents)
 {
     return static_cast<double>(cents) / 100.0;
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+        return value.toString();
+    const double number = value.toDouble();
+    return std::isfinite(number) ? QString::number(number, 'f', QLocale::FloatingPointShortest) : QString();
 }
 
 } // namespace DecimalText

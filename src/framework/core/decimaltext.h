@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -17,6 +18,11 @@ QString rounded(double value, int decimals, int shiftUnits = 0);
 // value in whole cents, rounded half away from zero; nothing when it does not fit (or is not a
 // finite number).
 std::optional<qint64> cents(double value);
+
+// A value as the text a user reads and ReadNumber reads back. Qt writes large and small doubles
+// with an exponent ("1e+05"); here they keep plain decimal notation, shortest form. A double
+// that is not a finite number gives an empty text; other values their own text.
+QString valueText(const QVariant &value);
 
 // A canonical two-decimal amount for whole cents: the double nearest to cents / 100.
 double fromCents(qint64 cents);

@@ -1,5 +1,6 @@
 #include "datafield.h"
 
+#include "decimaltext.h"
 #include "gbtext.h"
 
 DataField::DataField(QString name, FieldKind kind, int width, FieldRole role)
@@ -25,7 +26,7 @@ QVariant DataField::fitted(const QVariant &value) const
 {
     if (m_kind != FieldKind::Text || m_width <= 0 || value.isNull())
         return value;
-    const QString text = value.toString();
+    const QString text = DecimalText::valueText(value);
     return GbText::byteLength(text) > m_width ? QVariant(GbText::truncated(text, m_width)) : QVariant(text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datafield.h"
+#include "decimaltext.h"
 #include "rowstore.h"
 #include "selectshape.h"
 
@@ -91,7 +92,7 @@ public:
     // Values of the current record (the edit buffer while editing); null for an unknown field.
     QVariant value(const QString &name) const;
     QVariant value(int column) const;
-    QString text(const QString &name) const { return value(name).toString(); }
+    QString text(const QString &name) const { return DecimalText::valueText(value(name)); }
     // Sets a field of the record being edited; text is cut to the field's width at a whole
     // character. Throws std::logic_error when not editing or the field does not exist.
     void setValue(const QString &name, const QVariant &value);

@@ -1,12 +1,14 @@
 #include "fieldvalue.h"
 
+#include "decimaltext.h"
+
 #include <QRegularExpression>
 
 namespace FieldValue {
 
 bool isEmpty(const QVariant &value)
 {
-    return value.isNull() || value.toString().isEmpty();
+    return value.isNull() || DecimalText::valueText(value).isEmpty();
 }
 
 bool readNumber(const QString &text, double *value)
@@ -47,8 +49,10 @@ bool same(FieldKind kind, const QVariant &a, const QVariant &b)
     case FieldKind::Float: {
         double x = 0;
         double y = 0;
-        if (!readNumber(a.toString(), &x) || !readNumber(b.toString(), &y))
-            return a.toString() == b.toString();
+        const QString left = DecimalText::valueText(a);
+        const QString right = DecimalText::valueText(b);
+        if (!readNumber(left, &x) || !readNumber(right, &y))
+            return left == right;
         return x == y;
     }
     case FieldKind::Boolean:
@@ -72,13 +76,13 @@ QVariant forBinding(FieldKind kind, const QVariant &value)
     }
     case FieldKind::Integer: {
         double number = 0;
-        if (isEmpty(value) || !readNumber(value.toString(), &number))
+        if (isEmpty(value) || !readNumber(DecimalText::valueText(value), &number))
             return QVariant(QMetaType::fromType<qint64>());
         return static_cast<qint64>(number);
     }
     case FieldKind::Float: {
         double number = 0;
-        if (isEmpty(value) || !readNumber(value.toString(), &number))
+        if (isEmpty(value) || !readNumber(DecimalText::valueText(value), &number))
             return QVariant(QMetaType::fromType<double>());
         return number;
     }

@@ -1,6 +1,7 @@
 #include "keyconditions.h"
 
 #include "dataset.h"
+#include "decimaltext.h"
 #include "fieldvalue.h"
 
 #include <QRegularExpression>
@@ -62,7 +63,7 @@ std::optional<SqlStatement> KeyConditions::build(const QStringList &columns, con
             double number = 0;
             if (field.kind() == FieldKind::Boolean)
                 number = value.toBool() ? 1 : 0;
-            else if (!FieldValue::readNumber(value.toString(), &number))
+            else if (!FieldValue::readNumber(DecimalText::valueText(value), &number))
                 return std::nullopt;
             out.number(number);
             break;
@@ -72,7 +73,7 @@ std::optional<SqlStatement> KeyConditions::build(const QStringList &columns, con
                 return std::nullopt;
             break;
         default:
-            out.text(value.toString());
+            out.text(DecimalText::valueText(value));
         }
         any = true;
     }

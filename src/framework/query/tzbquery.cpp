@@ -471,7 +471,7 @@ void TZBQuery::DeleteRecord()
     // Without a field to take the key from, the detail rows could not be named.
     if (!DetailTable.isEmpty() && (KeyValue.isEmpty() || !findField(KeyValue)))
         refuse(QStringLiteral("没有KeyValue 属性"));
-    const QString keyValue = KeyValue.isEmpty() ? QString() : valueIn(remembered, KeyValue).toString();
+    const QString keyValue = KeyValue.isEmpty() ? QString() : DecimalText::valueText(valueIn(remembered, KeyValue));
     deleteRows(conditions, keyValue);
     removeCurrent();
     InternalChange = false;

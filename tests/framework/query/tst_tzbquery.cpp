@@ -74,6 +74,8 @@ private slots:
     void internalChangeSkipsRulesStampsAndChecks();
     void fieldChecksRefuseAndNormalise_data();
     void fieldChecksRefuseAndNormalise();
+    void largeAndSmallAmountsKeepPlainDecimals_data();
+    void largeAndSmallAmountsKeepPlainDecimals();
     void duplicateNumberIsRegeneratedSilently();
     void duplicateWithoutRegenerationIsRefused();
     void askingCheckRemembersTheAnswerUntilSaved();
@@ -363,6 +365,34 @@ void TestTZBQuery::fieldChecksRefuseAndNormalise()
         QCOMPARE(m_messages->texts(), QStringList{message});
         QCOMPARE(j.query.state(), DataSet::State::Edit);
     }
+}
+
+void TestTZBQuery::largeAndSmallAmountsKeepPlainDecimals_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hundred thousand") << 100000.0 << "100000";
+    QTest::newRow("millions with cents") << 1234567.89 << "1234567.89";
+    QTest::newRow("tiny") << 0.00005 << "0.00005";
+}
+
+// Qt writes such doubles as "1e+05": the number check would refuse them and the entry could not
+// be saved, whether the amount was stored before or just entered.
+void TestTZBQuery::largeAndSmallAmountsKeepPlainDecimals()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    insertEntry(*m_db, "1", "200703000001", unaudited, amount);
+    Journal j;
+    QCOMPARE(j.query.text("MONEY_INTO_NUMBER"), text);
+    j.query.EditRecord();
+    j.query.setValue("MONEY_DATE", "2007-03-06");
+    j.query.setValue("MONEY_OUT_NUMBER", amount);
+    j.query.SaveRecord();
+    QCOMPARE(m_messages->texts(), QStringList{});
+    QCOMPARE(j.query.text("MONEY_OUT_NUMBER"), text);
+    QCOMPARE(m_db->scalar("SELECT MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), amount);
+    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), amount);
 }
 
 void TestTZBQuery::duplicateNumberIsRegeneratedSilently()
