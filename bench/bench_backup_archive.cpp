@@ -158,5 +158,3 @@ BENCHMARK(BM_PlainZlibLevel1)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 BENCHMARK(BM_CreateArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainZlibInflate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_VerifyArchive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-BENCHMARK_MAIN();

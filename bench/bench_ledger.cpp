@@ -6,7 +6,6 @@
 #include "ledger.h"
 #include "sqlstatement.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -51,12 +50,3 @@ void postAndWithdraw(benchmark::State &state)
 BENCHMARK(postAndWithdraw)->ArgName("synchronous_full")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

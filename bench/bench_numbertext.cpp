@@ -27,5 +27,3 @@ void roundText(benchmark::State &state)
 BENCHMARK(roundText)->ArgName("with_mode")->Arg(0)->Arg(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

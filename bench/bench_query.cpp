@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -193,12 +192,3 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_OpenJournal)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_MoveToLast)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SaveEditedRecord)->Apply(sizes)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
