@@ -72,6 +72,33 @@ private Q_SLOTS:
         QCOMPARE(d.render(SqlDialect::local()), QStringLiteral("X'02/29/2008'"));
     }
 
+    // A negative value placed right after a minus sign must stay a value: "10 --5" would turn
+    // the rest of the statement into a comment.
+    void negativeValueAfterMinusStaysAValue_data()
+    {
+        QTest::addColumn<bool>("asFloat");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("integer") << false << 115.0;
+        QTest::newRow("float") << true << 112.5;
+    }
+    void negativeValueAfterMinusStaysAValue()
+    {
+        QFETCH(bool, asFloat);
+        QFETCH(double, expected);
+        SqlStatement s("SELECT 10 -");
+        if (asFloat)
+            s.number(-2.5);
+        else
+            s.integer(-5);
+        s.append(" + 100");
+        for (const SqlDialect *dialect : {&SqlDialect::local(), &SqlDialect::sqlite()})
+            QVERIFY2(!s.render(*dialect).contains("--"), qPrintable(s.render(*dialect)));
+        TestDatabase t(false);
+        QSqlQuery q = t->exec(s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), expected);
+    }
+
     // The same composed statements run on SQLite and find the right rows.
     void statementsRunOnSqlite()
     {

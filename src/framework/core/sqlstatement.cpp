@@ -104,8 +104,13 @@ QString SqlStatement::renderPiece(const Piece &piece, const SqlDialect &dialect,
 QString SqlStatement::render(const SqlDialect &dialect) const
 {
     QString out;
-    for (const Piece &piece : m_pieces)
-        out += renderPiece(piece, dialect, false);
+    for (const Piece &piece : m_pieces) {
+        const QString text = renderPiece(piece, dialect, false);
+        // A negative number right after a minus sign would make "--", which starts a comment.
+        if (text.startsWith(QLatin1Char('-')) && out.endsWith(QLatin1Char('-')))
+            out += QLatin1Char(' ');
+        out += text;
+    }
     return out;
 }
 
