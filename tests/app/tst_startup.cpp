@@ -217,6 +217,22 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toString(), QStringLiteral("me"));
     }
 
+    // When the alias cannot be registered the new database must not stay behind: a second try,
+    // once the configuration is writable, would otherwise be refused as an existing installation.
+    void failedInstallationLeavesNoDatabase()
+    {
+        QVERIFY(QDir().mkpath(EngineConfig::filePath())); // a folder where the file belongs
+        m_dataDir = m_root->filePath("Soft/Data");
+        QString error;
+        QVERIFY(!Installation::create(m_dataDir, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(m_dataDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        QVERIFY(QDir(EngineConfig::filePath()).removeRecursively());
+        QVERIFY2(Installation::create(m_dataDir, &error), qPrintable(error));
+        QVERIFY(EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias)));
+    }
+
     void removesStrayTableFiles_data()
     {
         QTest::addColumn<QString>("dataDirAsGiven");

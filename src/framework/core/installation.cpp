@@ -120,7 +120,11 @@ bool Installation::create(const QString &dataDir, QString *error)
     alias.name = QString::fromLatin1(EngineConfig::mainAlias);
     alias.dataDir = dir;
     QString configError;
-    if (!EngineConfig::registerAlias(alias, &configError))
+    if (!EngineConfig::registerAlias(alias, &configError)) {
+        // Without its alias the database cannot be reached, and left in place it would make
+        // the next attempt refuse the directory as an existing installation.
+        QFile::remove(file);
         return failWith(configError);
+    }
     return true;
 }
