@@ -202,6 +202,55 @@ private Q_SLOTS:
         QCOMPARE(t->transactionDepth(), 0);
     }
 
+    // An enclosing scope that ends while an inner one is still open takes the inner one's
+    // uncommitted work with it; the inner one cannot commit afterwards, and transactions that
+    // follow nest as before.
+    void outerScopeEndingFirstKeepsNestingRight_data()
+    {
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<bool>("innerTriesToCommit");
+        QTest::newRow("outer commits, inner left") << true << false;
+        QTest::newRow("outer commits, inner commits late") << true << true;
+        QTest::newRow("outer rolls back, inner left") << false << false;
+        QTest::newRow("outer rolls back, inner commits late") << false << true;
+    }
+    void outerScopeEndingFirstKeepsNestingRight()
+    {
+        QFETCH(bool, outerCommits);
+        QFETCH(bool, innerTriesToCommit);
+        TestDatabase t;
+        const auto insert = [&](const char *name) {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (").text(name).append(", '1')"));
+        };
+        {
+            auto outer = std::make_unique<TransactionScope>(t.db());
+            insert("outer");
+            TransactionScope inner(t.db());
+            insert("inner");
+            if (outerCommits)
+                outer->commit();
+            else
+                outer->rollback();
+            outer.reset();
+            QCOMPARE(t->transactionDepth(), 0);
+            if (innerTriesToCommit)
+                QVERIFY_THROWS_EXCEPTION(DatabaseError, inner.commit());
+        }
+        QCOMPARE(t->transactionDepth(), 0);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'outer'"), outerCommits ? 1 : 0);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'inner'"), 0);
+
+        {
+            TransactionScope first(t.db());
+            TransactionScope second(t.db());
+            insert("later");
+            second.commit();
+            first.commit();
+        }
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'later'"), 1);
+        QCOMPARE(t->transactionDepth(), 0);
+    }
+
     void recorderAndFaultInjection()
     {
         TestDatabase t;

@@ -52,7 +52,7 @@ public:
     QSqlQuery exec(const QString &withPlaceholders, const QVariantList &values);
 
     // Nesting depth of open TransactionScopes (0 outside any transaction).
-    int transactionDepth() const { return m_depth; }
+    int transactionDepth() const { return static_cast<int>(m_scopes.size()); }
 
     // Test seams: every statement run is appended to sink (nullptr stops recording); a fault
     // injector returning true for a statement makes it fail as if the engine had refused it.
@@ -76,7 +76,9 @@ private:
     QString m_name;
     Backend m_backend;
     const SqlDialect *m_dialect;
-    int m_depth = 0;
+    // Serial numbers of the open TransactionScopes, outermost first.
+    QList<quint64> m_scopes;
+    quint64 m_lastScope = 0;
     QStringList *m_recorder = nullptr;
     std::function<bool(const QString &)> m_failWhen;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QtGlobal>
+
 class Database;
 
 // One unit of work that is either done whole or not at all. The outermost scope begins a
 // transaction (BEGIN IMMEDIATE on SQLite, so the write lock is taken up front), inner scopes are
 // savepoints. A scope that is left without commit() (by return or by exception) rolls back.
+// Scopes end innermost first; a scope that ends while inner ones are still open ends them too
+// and undoes their uncommitted work, which a later commit() of theirs reports as an error.
 class TransactionScope
 {
 public:
@@ -19,8 +23,11 @@ public:
 
 private:
     void undo() noexcept;
+    // Still open on the connection (not ended by an enclosing scope).
+    bool isCurrent() const;
 
     Database &m_db;
-    int m_level;
+    qsizetype m_level;
+    quint64 m_serial;
     bool m_open = true;
 };
