@@ -53,6 +53,43 @@ private Q_SLOTS:
         QCOMPARE(GbText::firstUnencodable(QStringLiteral("abc")), QString());
     }
 
+    // What counts as GB2312 and the bytes it becomes. The middle dot and the dash are typed as
+    // U+00B7 and U+2014 by Chinese input methods (their GBK spelling) and are GB2312's cells
+    // A1A4 and A1AA; characters outside GB2312 are refused and written as '?', never as bytes
+    // that read back as another character.
+    void charactersAndTheirBytes_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QByteArray>("bytes"); // empty: not in GB2312
+        QTest::newRow("hanzi") << QStringLiteral("啊") << QByteArray("\xb0\xa1");
+        QTest::newRow("middle dot") << QStringLiteral("\u00b7") << QByteArray("\xa1\xa4");
+        QTest::newRow("katakana middle dot") << QStringLiteral("\u30fb") << QByteArray("\xa1\xa4");
+        QTest::newRow("em dash") << QStringLiteral("\u2014") << QByteArray("\xa1\xaa");
+        QTest::newRow("full-width yuan") << QStringLiteral("\uffe5") << QByteArray("\xa3\xa4");
+        QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\xa2\xd9");
+        QTest::newRow("GBK only hanzi") << QStringLiteral("镕") << QByteArray();
+        QTest::newRow("ideographic zero") << QStringLiteral("〇") << QByteArray();
+        QTest::newRow("private use") << QStringLiteral("\ue000") << QByteArray();
+        QTest::newRow("euro") << QStringLiteral("€") << QByteArray();
+    }
+    void charactersAndTheirBytes()
+    {
+        QFETCH(QString, character);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(GbText::isEncodable(character), !bytes.isEmpty());
+        QCOMPARE(GbText::firstUnencodable("a" + character), bytes.isEmpty() ? character : QString());
+        QCOMPARE(GbText::encode("a" + character + "b"), "a" + (bytes.isEmpty() ? QByteArray("?") : bytes) + "b");
+        if (!bytes.isEmpty())
+            QCOMPARE(GbText::encode(GbText::decode(bytes)), bytes);
+    }
+
+    void nameWithMiddleDotSurvivesRoundTrip()
+    {
+        const QString name = QStringLiteral("约翰\u00b7史密斯\u2014账款");
+        QVERIFY(GbText::isEncodable(name));
+        QCOMPARE(GbText::decode(GbText::encode(name)), name);
+    }
+
     void roundTripKeepsBytes()
     {
         const QString text = QStringLiteral("账款类别G001");
