@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,6 +139,13 @@ private Q_SLOTS:
         QCOMPARE(appState().CurrentUserId, QStringLiteral("G001"));
         QCOMPARE(appState().BrowseColor, 0xF1FAFEu);
         QCOMPARE(appState().HelpFile, QCoreApplication::applicationDirPath() + QStringLiteral("/daderozo帮助.chm"));
+        // Temporary files go to a folder of the user's own, never to the shared directory.
+        const QString temp = appState().TempDir;
+        QVERIFY(QFileInfo(temp).isDir());
+        QVERIFY(QDir(temp) != QDir(QDir::tempPath()));
+        constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(temp) & others, QFileDevice::Permissions());
     }
 
     void endsWithoutDialogWhenConfigurationIsUnusable_data()

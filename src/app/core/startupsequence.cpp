@@ -5,6 +5,7 @@
 #include "datafunctions.h"
 #include "engineconfig.h"
 #include "errorhandler.h"
+#include "filefunctions.h"
 #include "messagesink.h"
 #include "startupui.h"
 #include "straytablefiles.h"
@@ -57,7 +58,7 @@ StartupSequence::Outcome StartupSequence::run()
     if (!openDatabase(alias->dataDir))
         return Outcome::DatabaseFailed;
     state.DataDir = QDir::cleanPath(alias->dataDir);
-    state.TempDir = QDir::tempPath();
+    state.TempDir = TempFolder();
     state.InstallDir = StrayTableFiles::installDirOf(state.DataDir);
     StrayTableFiles::remove(state.InstallDir, state.DataDir);
     const bool secondInstance = m_ui.isSecondInstance();
