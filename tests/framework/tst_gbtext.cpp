@@ -45,6 +45,25 @@ private Q_SLOTS:
         QVERIFY(GbText::byteLength(GbText::truncated(text, maxBytes)) <= qMax(0, maxBytes));
     }
 
+    // The width of a text is what truncation keeps of it: every text fits its own byte length
+    // and loses its last character at one byte less, also when a surrogate has no partner.
+    void lengthAgreesWithTruncation_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mixed") << QStringLiteral("a中b");
+        QTest::newRow("surrogate pair") << QStringLiteral("a😀");
+        QTest::newRow("lone low surrogate") << QStringLiteral("a") + QChar(0xDC00);
+        QTest::newRow("lone high surrogate") << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+        QTest::newRow("low before high") << QString(QChar(0xDC00)) + QChar(0xD83D);
+    }
+    void lengthAgreesWithTruncation()
+    {
+        QFETCH(QString, text);
+        const int bytes = GbText::byteLength(text);
+        QCOMPARE(GbText::truncated(text, bytes), text);
+        QVERIFY(GbText::truncated(text, bytes - 1).size() < text.size());
+    }
+
     void encodability()
     {
         QVERIFY(GbText::isEncodable(QStringLiteral("单位收支 ABC 123")));

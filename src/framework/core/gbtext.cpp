@@ -74,8 +74,10 @@ template <typename Visit> void forEachChar(const QString &text, Visit visit)
 int byteLength(const QString &text)
 {
     int bytes = 0;
-    for (const QChar c : text)
-        bytes += c.isLowSurrogate() ? 0 : charBytes(c.unicode());
+    forEachChar(text, [&](qsizetype at, qsizetype) {
+        bytes += charBytes(text.at(at).unicode());
+        return true;
+    });
     return bytes;
 }
 
