@@ -18,10 +18,10 @@ done
 ((${#missing[@]} == 0)) && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
+# sudo resets the environment, so the setting that keeps apt-get from asking goes on its command line.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
 if [[ $(id -u) -ne 0 ]]; then
-  sudo_cmd=(sudo)
+  apt=(sudo "${apt[@]}")
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
