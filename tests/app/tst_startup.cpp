@@ -241,6 +241,20 @@ private Q_SLOTS:
         QVERIFY(EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias)));
     }
 
+    // Whatever directory the installation registered is the one the start-up opens, blanks at
+    // the end of its name included.
+    void startsFromTheRegisteredDirectory()
+    {
+        m_dataDir = m_root->filePath("Soft/Data ");
+        QString error;
+        QVERIFY2(Installation::create(m_dataDir, &error), qPrintable(error));
+        RecordingMessages messages;
+        FakeUi ui;
+        StartupSequence startup(ui);
+        QCOMPARE(startup.run(), StartupSequence::Outcome::Enrolled);
+        QCOMPARE(appState().DataDir, QDir::cleanPath(m_dataDir));
+    }
+
     void removesStrayTableFiles_data()
     {
         QTest::addColumn<QString>("dataDirAsGiven");

@@ -68,7 +68,9 @@ std::optional<EngineAlias> EngineConfig::find(const QString &alias, QString *pro
     if (!backend)
         return fail(problem, QStringLiteral("alias %1 names an unknown backend").arg(alias));
     entry.backend = *backend;
-    entry.dataDir = ini.value(QStringLiteral("DataDir")).toString().trimmed();
+    // Blanks around an unquoted value are dropped by the file format already; blanks inside the
+    // quotes belong to the directory's name.
+    entry.dataDir = ini.value(QStringLiteral("DataDir")).toString();
     if (entry.dataDir.isEmpty() || QDir::isRelativePath(entry.dataDir))
         return fail(problem, QStringLiteral("alias %1 has no absolute data directory").arg(alias));
     entry.host = ini.value(QStringLiteral("Host")).toString();
