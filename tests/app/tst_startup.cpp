@@ -280,6 +280,22 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(soft + "/Data/IN.DB"));
     }
 
+    // Blanks belong to a directory's name: "Soft " is the installation, "Soft" beside it is not.
+    void removesOnlyFromTheInstallationDirectory()
+    {
+        const QString soft = m_root->filePath("Soft ");
+        const QString other = m_root->filePath("Soft");
+        QVERIFY(QDir().mkpath(soft + "/Data"));
+        QVERIFY(QDir().mkpath(other));
+        touch(soft + "/OLD.DB");
+        touch(other + "/KEEP.DB");
+        const QString install = StrayTableFiles::installDirOf(soft + "/Data");
+        QCOMPARE(install, soft);
+        QVERIFY(StrayTableFiles::remove(install, soft + "/Data"));
+        QVERIFY(!QFile::exists(soft + "/OLD.DB"));
+        QVERIFY(QFile::exists(other + "/KEEP.DB"));
+    }
+
     void neverRemovesInsideTheDataDirectory()
     {
         const QString data = m_root->filePath("Data");

@@ -8,7 +8,7 @@ namespace {
 
 QString normalised(const QString &path)
 {
-    QString p = QDir::fromNativeSeparators(path.trimmed());
+    QString p = QDir::fromNativeSeparators(path);
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     return p.isEmpty() ? QString() : QDir::cleanPath(p);
