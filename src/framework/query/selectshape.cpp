@@ -5,9 +5,9 @@
 
 namespace {
 
-// The statement in upper case with quoted text and parenthesised parts blanked out, so that
-// keywords are only found at the top level.
-QString topLevel(const QString &statement)
+// The statement in upper case with quoted text blanked out and, for nested, parenthesised parts
+// too, so that keywords are only found at the top level.
+QString blanked(const QString &statement, bool nested)
 {
     QString out = statement.toUpper();
     int depth = 0;
@@ -21,6 +21,8 @@ QString topLevel(const QString &statement)
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
             out[i] = QLatin1Char('_');
+        } else if (!nested) {
+            continue;
         } else if (c == QLatin1Char('(')) {
             ++depth;
             out[i] = QLatin1Char('_');
@@ -32,6 +34,21 @@ QString topLevel(const QString &statement)
         }
     }
     return out;
+}
+
+QString topLevel(const QString &statement)
+{
+    return blanked(statement, true);
+}
+
+// A column list that folds rows together (COUNT(*), SUM(x)) or computes over other rows
+// (ROW_NUMBER() OVER (...)) gives other values for a page of rows than for all of them. One inside
+// a sub-select of the list is taken for such a column too; reading whole is right either way.
+bool foldsRows(const QString &unquotedColumns)
+{
+    static const QRegularExpression aggregate(
+        QStringLiteral("\\b(COUNT|SUM|TOTAL|AVG|MIN|MAX|GROUP_CONCAT|STRING_AGG)\\s*\\(|\\bOVER\\b"));
+    return aggregate.match(unquotedColumns).hasMatch();
 }
 
 qsizetype keyword(const QString &masked, const char *word, qsizetype from = 0)
@@ -80,7 +97,9 @@ SelectShape::SelectShape(const QString &statement)
         return;
     if (words.size() == 2)
         m_alias = words.at(1);
-    const bool plain = keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
+    const QString unquoted = blanked(m_statement, false);
+    const bool plain = !foldsRows(unquoted.mid(sel.capturedEnd(), from - sel.capturedEnd())) &&
+                       keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
                        keyword(masked, "UNION") < 0 && keyword(masked, "HAVING") < 0 && keyword(masked, "LIMIT") < 0;
     // ORDER BY 1 would order the row ids by the id itself.
     static const QRegularExpression ordinal(QStringLiteral("(BY|,)\\s*\\d+\\s*(ASC|DESC)?\\s*(,|$)"));

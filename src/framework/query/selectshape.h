@@ -4,9 +4,9 @@
 #include <QVector>
 
 // The outline of a SELECT statement as far as paging needs it. A statement over one table
-// (with an optional alias, a WHERE and an ORDER BY, no DISTINCT, grouping, union or limit) is
-// pageable: its row ids can be read in order first and its rows fetched later by id. Any other
-// statement is read whole.
+// (with an optional alias, a WHERE and an ORDER BY, no DISTINCT, grouping, union or limit, and
+// no aggregate or window function among its columns) is pageable: its row ids can be read in
+// order first and its rows fetched later by id. Any other statement is read whole.
 class SelectShape
 {
 public:

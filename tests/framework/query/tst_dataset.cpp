@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +23,22 @@ void fillJournal(TestDatabase &db, int n)
     for (int i = 1; i <= n; ++i) {
         const QString id = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
         JournalFixture::insertEntry(db, id, id, QStringLiteral("未审核"), i, 1, i % 2 ? "G001001" : "G001002");
+    }
+    transaction.commit();
+}
+
+// n journal entries written out of MONEY_ID order (so that table order differs from every
+// ordering a statement asks for), with notes that are NULL, empty, or hold apostrophes and
+// keywords.
+void fillShuffledJournal(TestDatabase &db, int n)
+{
+    const QVariant notes[] = {QVariant(QMetaType::fromType<QString>()), "", "it's", "x ORDER BY y", "b", "a"};
+    TransactionScope transaction(db.db());
+    for (int k = 0; k < n; ++k) {
+        const int i = (k * 7) % n + 1;
+        const QString id = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        JournalFixture::insertEntry(db, id, id, QStringLiteral("未审核"), i % 5, 1, i % 3 ? "G001001" : "G001002");
+        db->exec("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TEXT_NOTE = ? WHERE MONEY_ID = ?", {notes[i % 6], id});
     }
     transaction.commit();
 }
@@ -45,6 +62,8 @@ private slots:
 
     void opensWithoutReadingEveryRow();
     void statementsThatCannotBePagedAreReadWhole();
+    void rowsAsReadWhole_data();
+    void rowsAsReadWhole();
     void orderIsKept_data();
     void orderIsKept();
     void lookedUpAndCalculatedFields();
@@ -124,6 +143,60 @@ void TestDataSet::statementsThatCannotBePagedAreReadWhole()
     ledger.setValue("INTO_MONEY", 12.5);
     ledger.SaveRecord();
     QCOMPARE(m_db->scalar("SELECT INTO_MONEY FROM ZB_MONEY_MONTH_TABLE").toDouble(), 12.5);
+}
+
+void TestDataSet::rowsAsReadWhole_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("all columns") << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID";
+    QTest::newRow("keyword inside quoted text")
+        << "SELECT MONEY_ID, MONEY_TEXT_NOTE FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TEXT_NOTE <> 'x ORDER BY y' "
+           "ORDER BY MONEY_ID DESC";
+    QTest::newRow("apostrophe in a condition")
+        << "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TEXT_NOTE = 'it''s' ORDER BY MONEY_ID";
+    QTest::newRow("NULLs in a descending order")
+        << "SELECT MONEY_ID, MONEY_TEXT_NOTE FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_TEXT_NOTE DESC, MONEY_ID";
+    QTest::newRow("alias and correlated sub-select")
+        << "SELECT J.MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE J WHERE EXISTS (SELECT 1 FROM ZB_INTO_OUT_MONEY_TABLE K "
+           "WHERE K.MONEY_ID < J.MONEY_ID AND K.MONEY_TYPE_ID = 'G001002') ORDER BY J.MONEY_DATE, J.MONEY_ID DESC";
+    QTest::newRow("sum over all rows") << "SELECT SUM(MONEY_INTO_NUMBER) AS S FROM ZB_INTO_OUT_MONEY_TABLE";
+    QTest::newRow("count with a condition")
+        << "SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001002'";
+    QTest::newRow("totals as the statistics read them")
+        << "SELECT SUM(MONEY_INTO_NUMBER) AS MONEY_INTO_NUMBER,SUM(MONEY_OUT_NUMBER) AS MONEY_OUT_NUMBER, "
+           "(SUM(MONEY_INTO_NUMBER) - SUM(MONEY_OUT_NUMBER)) AS MONEY_SUM_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE WHERE  "
+           "MONEY_TYPE_ID = 'G001001'";
+    QTest::newRow("largest in lower case") << "select max(money_id) from zb_into_out_money_table";
+    QTest::newRow("numbered over all rows")
+        << "SELECT MONEY_ID, row_number() OVER (ORDER BY MONEY_ID DESC) AS N FROM ZB_INTO_OUT_MONEY_TABLE "
+           "ORDER BY MONEY_ID";
+}
+
+// The data set shows the rows the statement gives when it is run as it stands, in its order.
+void TestDataSet::rowsAsReadWhole()
+{
+    QFETCH(QString, statement);
+    fillShuffledJournal(*m_db, 450);
+    DataSet set;
+    set.setSql(statement);
+    set.open();
+    QStringList shown;
+    for (int row = 0; row < set.recordCount(); ++row) {
+        QStringList values;
+        for (int i = 0; i < set.fieldCount(); ++i)
+            values.append(set.valueAt(row, i).toString());
+        shown.append(values.join(QLatin1Char('|')));
+    }
+    QStringList whole;
+    QSqlQuery query = m_db->db().exec(statement);
+    QCOMPARE(query.record().count(), set.fieldCount());
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < set.fieldCount(); ++i)
+            values.append(set.field(i).fromDatabase(query.value(i)).toString());
+        whole.append(values.join(QLatin1Char('|')));
+    }
+    QCOMPARE(shown, whole);
 }
 
 void TestDataSet::orderIsKept_data()
