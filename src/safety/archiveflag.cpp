@@ -31,10 +31,14 @@ bool isSet(const QString &path)
     return n <= 0 || QByteArray(value, n) != modificationStamp(name);
 }
 
-bool clear(const QString &path)
+QByteArray stamp(const QString &path)
+{
+    return modificationStamp(QFile::encodeName(path));
+}
+
+bool clear(const QString &path, const QByteArray &stamp)
 {
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray stamp = modificationStamp(name);
     return !stamp.isEmpty() && lsetxattr(name.constData(), kAttribute, stamp.constData(), size_t(stamp.size()), 0) == 0;
 }
 

@@ -9,7 +9,11 @@
 namespace ArchiveFlag {
 
 bool isSet(const QString &path);
-// False when the attribute could not be recorded.
-bool clear(const QString &path);
+// The file's modification time as clear() records it; empty when the file cannot be examined.
+QByteArray stamp(const QString &path);
+// Records the file as backed up in the state described by stamp, taken before it was read, so
+// that a change made while or after it was read keeps the flag set. False when the attribute
+// could not be recorded.
+bool clear(const QString &path, const QByteArray &stamp);
 
 } // namespace ArchiveFlag

@@ -107,7 +107,7 @@ void BackupFileCollector::add(const QString &path, qint64 size)
         return;
     }
     m_seen.insert(stored, clean);
-    m_entries.append({clean, stored, size});
+    m_entries.append({clean, stored, size, {}});
 }
 
 bool BackupFileCollector::wildcardMatch(QStringView pattern, QStringView name)

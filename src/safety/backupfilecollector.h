@@ -11,6 +11,7 @@ struct BackupEntry
     QString path;          // absolute path as the file system spells it, for reading
     QByteArray storedName; // the absolute path in GB2312 with A..Z lower-cased, as stored
     qint64 size = 0;
+    QByteArray flagStamp; // the archive flag's stamp taken before the file was read
 };
 
 // Builds the member list of a backup. Only regular files are collected: symbolic links, devices,

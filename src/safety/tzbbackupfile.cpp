@@ -145,7 +145,7 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
                     QByteArray::number(e.size) + "\r\n";
         if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
             fail(7);
-        entries.prepend({fileList->fileName(), QByteArray(kFileListName), text.size()});
+        entries.prepend({fileList->fileName(), QByteArray(kFileListName), text.size(), {}});
         m_totalSize += text.size();
     }
     if (m_continue) {
@@ -156,7 +156,7 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
     if (done && m_setArchiveFlag)
         for (const BackupEntry &e : entries)
             if (e.storedName != kFileListName)
-                ArchiveFlag::clear(e.path);
+                ArchiveFlag::clear(e.path, e.flagStamp);
     finish();
     return done;
 }
@@ -179,7 +179,7 @@ void TZBBackupFile::collect(const QString &source, const QString &archiveName, b
         m_totalSize += e.size;
 }
 
-bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEntry> &entries)
+bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, QList<BackupEntry> &entries)
 {
     const QByteArray title = GbText::encode(m_backupTitle);
     const qint32 total = qint32(qMin<qint64>(m_totalSize, std::numeric_limits<qint32>::max()));
@@ -190,7 +190,7 @@ bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEnt
     }
     progress(QString());
     ParallelChunkEncoder encoder(zlibLevel(), m_threads);
-    for (const BackupEntry &entry : entries) {
+    for (BackupEntry &entry : entries) {
         if (!m_continue || !writeMember(out, encoder, entry))
             return false;
     }
@@ -203,7 +203,7 @@ bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, const QList<BackupEnt
     return true;
 }
 
-bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const BackupEntry &entry)
+bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, BackupEntry &entry)
 {
     const bool isFileList = entry.storedName == kFileListName;
     m_currentFile = entry.path;
@@ -213,6 +213,9 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
         fail(1);
         return false;
     }
+    // Taken before reading: a change made from now on keeps the file due for the next backup.
+    if (m_setArchiveFlag)
+        entry.flagStamp = ArchiveFlag::stamp(entry.path);
     const bool spanning = m_maxSize != 0 && out.canSpan();
     if (!out.writeInt32(qint32(entry.storedName.size())) ||
         !out.write(entry.storedName.constData(), entry.storedName.size()) ||

@@ -119,8 +119,8 @@ private:
 
     void collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
                  QList<BackupEntry> &entries);
-    bool writeArchive(ArchiveVolumeWriter &out, const QList<BackupEntry> &entries);
-    bool writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const BackupEntry &entry);
+    bool writeArchive(ArchiveVolumeWriter &out, QList<BackupEntry> &entries);
+    bool writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, BackupEntry &entry);
     bool changeVolume(ArchiveVolumeWriter &out);
     void readMembers(Restoring &r, ArchiveReader &reader);
     bool restoreMember(Restoring &r, ArchiveReader &reader, const QByteArray &name, qint32 dateTime);

@@ -607,6 +607,33 @@ private Q_SLOTS:
         QCOMPARE(b.fileCount(), 1);
         QCOMPARE(ArchiveInspector::inspectFile(m_archive).front().name, stored(m_src + "/b"));
     }
+
+    void changeDuringIncrementalBackupIsKeptForTheNext()
+    {
+        // "a" is read first; it changes while "b" is being written, so the archive holds its old
+        // contents and the next incremental backup must take it again.
+        QVERIFY(writeFile(m_src + "/a", "old", m_when));
+        QVERIFY(writeFile(m_src + "/b", textBytes(100000), m_when));
+        if (lsetxattr(QFile::encodeName(m_src + "/a").constData(), "user.probe", "1", 1, 0) != 0)
+            QSKIP("no extended attributes here");
+        TZBBackupFile b;
+        b.setBackupMode(TZBBackupFile::bmIncremental);
+        b.setThreadCount(1);
+        bool changed = false;
+        b.OnProgress = [&](const QString &name, int, bool &) {
+            if (name.endsWith("/b") && !changed)
+                changed = writeFile(m_src + "/a", "new", m_when.addSecs(60));
+        };
+        QVERIFY(backupSource(b));
+        QVERIFY(changed);
+        QVERIFY(ArchiveFlag::isSet(m_src + "/a"));
+        QVERIFY(!ArchiveFlag::isSet(m_src + "/b"));
+        b.OnProgress = nullptr;
+        QVERIFY(backupSource(b));
+        QCOMPARE(b.fileCount(), 1);
+        QVERIFY(b.restore(m_archive, m_out));
+        QCOMPARE(readFile(m_out + "/a"), QByteArray("new"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTZBBackupFile)
