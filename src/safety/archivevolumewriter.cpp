@@ -2,6 +2,7 @@
 
 #include "backupformat.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -61,8 +62,11 @@ bool ArchiveVolumeWriter::nextVolume()
 
 bool ArchiveVolumeWriter::commit()
 {
-    if (m_stream)
-        return true;
+    // A file takes writes into its buffer; a full disk shows only when the buffer goes out.
+    if (m_stream) {
+        auto *file = qobject_cast<QFileDevice *>(m_stream);
+        return !file || file->flush();
+    }
     for (auto it = m_volumes.rbegin(); it != m_volumes.rend(); ++it)
         if (!(*it)->commit())
             return false;

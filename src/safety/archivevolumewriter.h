@@ -34,7 +34,8 @@ public:
     bool canSpan() const { return m_stream == nullptr; }
     // Closes the current volume and opens volume number volume() + 1.
     bool nextVolume();
-    // Renames every volume to its real name (the first volume last).
+    // Renames every volume to its real name (the first volume last); for a stream that is a file,
+    // flushes it.
     bool commit();
 
 private:

@@ -157,6 +157,21 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_out + "/a"), textBytes(20000));
     }
 
+    void streamOnFullDiskFails()
+    {
+        // The file buffers the whole small archive; only the flush meets the full disk.
+        QVERIFY(writeFile(m_src + "/a", "a", m_when));
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setStream(&full);
+        QVERIFY(!b.backup(m_src, TZBBackupFile::kStreamName, true));
+        QCOMPARE(o.errors, QList<int>{4});
+    }
+
     void spanning()
     {
         const QByteArray big = randomBytes(150000);
