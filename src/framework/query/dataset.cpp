@@ -130,7 +130,7 @@ void DataSet::open()
 }
 
 // Reads the row ids of a pageable statement in order; false when the statement is not pageable
-// or its id statement cannot run (an ORDER BY naming a result alias, say).
+// or its id statement cannot run (a comment ending its column list, say).
 bool DataSet::openPaged(Database &db, const SelectShape &shape)
 {
     if (!shape.isPageable() || db.backend() != Database::Backend::Sqlite)

@@ -101,17 +101,19 @@ SelectShape::SelectShape(const QString &statement)
     const bool plain = !foldsRows(unquoted.mid(sel.capturedEnd(), from - sel.capturedEnd())) &&
                        keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
                        keyword(masked, "UNION") < 0 && keyword(masked, "HAVING") < 0 && keyword(masked, "LIMIT") < 0;
-    // ORDER BY 1 would order the row ids by the id itself.
-    static const QRegularExpression ordinal(QStringLiteral("(BY|,)\\s*\\d+\\s*(ASC|DESC)?\\s*(,|$)"));
-    const bool byPosition = order >= 0 && ordinal.match(masked.mid(order)).hasMatch();
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    m_pageable = plain && !byPosition && identifier.match(m_table).hasMatch() &&
-                 (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
+    m_pageable =
+        plain && identifier.match(m_table).hasMatch() && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
 }
 
+// The statement's own columns stay in, so that its ORDER BY means what it means when the
+// statement runs whole: a position counts the statement's columns and a result alias shadows the
+// column of that name. The engine flattens the outer select, so columns not ordered by are not
+// computed and an index that covers the order still serves.
 QString SelectShape::keyStatement() const
 {
-    return QStringLiteral("SELECT ") + tableRef() + QStringLiteral(".rowid FROM") + m_fromRest;
+    return QStringLiteral("SELECT ZB_ROW_KEY FROM (SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") +
+           tableRef() + QStringLiteral(".rowid AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n)");
 }
 
 QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const

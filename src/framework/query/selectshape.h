@@ -16,7 +16,7 @@ public:
     // The first table after FROM (for a join, the first of them); empty when none was found.
     const QString &baseTable() const { return m_table; }
 
-    // SELECT <table or alias>.rowid FROM ... in the statement's own order.
+    // The row ids of the statement's rows, in the statement's own order.
     QString keyStatement() const;
     // The statement's columns followed by the row id, for the given row ids (order not kept).
     QString pageStatement(const QVector<qint64> &rowIds) const;

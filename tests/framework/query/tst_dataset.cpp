@@ -159,6 +159,14 @@ void TestDataSet::rowsAsReadWhole_data()
     QTest::newRow("alias and correlated sub-select")
         << "SELECT J.MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE J WHERE EXISTS (SELECT 1 FROM ZB_INTO_OUT_MONEY_TABLE K "
            "WHERE K.MONEY_ID < J.MONEY_ID AND K.MONEY_TYPE_ID = 'G001002') ORDER BY J.MONEY_DATE, J.MONEY_ID DESC";
+    QTest::newRow("by position, NULLs last")
+        << "SELECT MONEY_TEXT_NOTE, MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1 DESC NULLS LAST, MONEY_ID";
+    QTest::newRow("by a bracketed position") << "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY (1) DESC";
+    QTest::newRow("by position, then a comment")
+        << "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1 -- oldest first";
+    QTest::newRow("by a result alias that is also a column")
+        << "SELECT -MONEY_INTO_NUMBER AS MONEY_INTO_NUMBER, MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE "
+           "ORDER BY MONEY_INTO_NUMBER, MONEY_ID";
     QTest::newRow("sum over all rows") << "SELECT SUM(MONEY_INTO_NUMBER) AS S FROM ZB_INTO_OUT_MONEY_TABLE";
     QTest::newRow("count with a condition")
         << "SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001002'";
