@@ -48,9 +48,13 @@ bool ArchiveVolumeWriter::nextVolume()
     if (!m_volumes.empty() && !m_volumes.back()->close())
         return false;
     const int number = m_volume + 1;
-    auto file =
-        std::make_unique<ReplacingFile>(number == 1 ? m_archiveName : BackupFormat::volumeName(m_archiveName, number));
+    const QString name = number == 1 ? m_archiveName : BackupFormat::volumeName(m_archiveName, number);
     m_device = nullptr;
+    // An archive named "x.003" would be its own third volume: committing it would overwrite one
+    // with the other.
+    if (number > 1 && name == m_archiveName)
+        return false;
+    auto file = std::make_unique<ReplacingFile>(name);
     if (!file->open())
         return false;
     m_device = &file->device();

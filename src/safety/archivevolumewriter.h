@@ -32,7 +32,8 @@ public:
     int volume() const { return m_volume; }
     // False for a stream, which has one volume only.
     bool canSpan() const { return m_stream == nullptr; }
-    // Closes the current volume and opens volume number volume() + 1.
+    // Closes the current volume and opens volume number volume() + 1; false when that volume's
+    // name is the archive's own (an archive named "x.003" cannot have a third volume).
     bool nextVolume();
     // Renames every volume to its real name (the first volume last); for a stream that is a file,
     // flushes it.

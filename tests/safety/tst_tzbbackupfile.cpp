@@ -468,6 +468,7 @@ private Q_SLOTS:
         QTest::newRow("name no restore could write") << "control" << 1;
         QTest::newRow("names equal once lower-cased") << "case" << 1;
         QTest::newRow("a thousandth volume") << "volumes" << 4;
+        QTest::newRow("a volume named like the archive") << "numbered" << 4;
     }
     void errors()
     {
@@ -489,6 +490,13 @@ private Q_SLOTS:
         if (setup == "volumes") {
             // Two stored pieces fill each smallest volume; 999 volumes hold less than this.
             QVERIFY(writeFile(m_src + "/a", randomBytes(999 * 2 * 16384 + 1)));
+            b.setMaxSize(BackupFormat::kMinVolumeSize);
+            b.OnNeedDisk = [](quint16, bool &) {};
+        }
+        if (setup == "numbered") {
+            // "Backup.003" would be its own third volume.
+            m_archive = m_archive.chopped(4) + ".003";
+            QVERIFY(writeFile(m_src + "/a", randomBytes(100000)));
             b.setMaxSize(BackupFormat::kMinVolumeSize);
             b.OnNeedDisk = [](quint16, bool &) {};
         }
