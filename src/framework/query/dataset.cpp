@@ -537,14 +537,38 @@ void DataSet::refreshCurrent()
     emit rowChanged(m_current);
 }
 
+// The rows shown are summed, no more and no fewer: rows held here (new ones, posted ones, all
+// rows of a statement read whole) by their values, the others by their ids in the database, so
+// that rows the table does not hold count and rows added by others since opening do not.
 QVariant DataSet::sum(const QString &fieldName) const
 {
-    const DataField *f = findField(fieldName);
-    if (!f || !m_shape)
+    const int column = fieldIndex(fieldName);
+    if (column < 0 || !m_shape)
         return {};
-    QString expression = f->isData() ? f->name() : f->sumExpression();
+    const DataField &f = m_fields.at(column);
+    const QString expression = f.isData() ? f.name() : f.sumExpression();
     if (expression.isEmpty())
         return {};
-    QSqlQuery query = database().exec(m_shape->sumStatement(expression));
-    return query.next() ? QVariant(query.value(0).toDouble()) : QVariant(0.0);
+    constexpr int idsPerStatement = 1000;
+    double total = 0;
+    QVector<qint64> ids;
+    auto sumStored = [&] {
+        QSqlQuery query = database().exec(m_shape->sumStatement(expression, ids));
+        total += query.next() ? query.value(0).toDouble() : 0.0;
+        ids.clear();
+    };
+    for (int row = 0; row < m_store.count(); ++row) {
+        if (const RowValues *values = m_store.held(row)) {
+            double number = 0;
+            if (FieldValue::readNumber(DecimalText::valueText(values->value(column)), &number))
+                total += number;
+        } else {
+            ids.append(m_store.idAt(row));
+            if (ids.size() == idsPerStatement)
+                sumStored();
+        }
+    }
+    if (!ids.isEmpty())
+        sumStored();
+    return total;
 }

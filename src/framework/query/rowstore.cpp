@@ -34,6 +34,12 @@ RowValues RowStore::row(int pos)
     return *cached;
 }
 
+const RowValues *RowStore::held(int pos) const
+{
+    const auto it = m_held.constFind(m_ids.at(pos));
+    return it != m_held.constEnd() ? &*it : nullptr;
+}
+
 // Reads the page that holds pos, so that a view scrolling through the rows costs one statement
 // per page.
 void RowStore::fetchAround(int pos)

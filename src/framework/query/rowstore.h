@@ -29,6 +29,8 @@ public:
     // The row at pos (0 <= pos < count()); a row that vanished from the database reads as empty.
     // Fetching may throw DatabaseError.
     RowValues row(int pos);
+    // The values of the row at pos when they are held here (a new or posted row), else nullptr.
+    const RowValues *held(int pos) const;
     // Replaces the values of the row at pos.
     void put(int pos, RowValues values);
     // A new row held here, placed at pos.

@@ -130,11 +130,9 @@ QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
            QStringLiteral(" WHERE ") + tableRef() + QStringLiteral(".rowid IN (") + ids + QLatin1Char(')');
 }
 
-QString SelectShape::sumStatement(const QString &expression) const
+QString SelectShape::sumStatement(const QString &expression, const QVector<qint64> &rowIds) const
 {
-    if (m_pageable)
-        return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM") + m_fromUnordered;
-    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + m_statement +
+    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + pageStatement(rowIds) +
            QStringLiteral(") ZB_SUM");
 }
 

@@ -20,8 +20,8 @@ public:
     QString keyStatement() const;
     // The statement's columns followed by the row id, for the given row ids (order not kept).
     QString pageStatement(const QVector<qint64> &rowIds) const;
-    // SELECT SUM(expression) over the statement's rows.
-    QString sumStatement(const QString &expression) const;
+    // SELECT SUM(expression) over the statement's columns of the rows with the given ids.
+    QString sumStatement(const QString &expression, const QVector<qint64> &rowIds) const;
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;
 

@@ -67,7 +67,7 @@ private slots:
     void orderIsKept_data();
     void orderIsKept();
     void lookedUpAndCalculatedFields();
-    void sumsComeFromTheDatabase();
+    void sumsCoverTheRowsShown();
     void textIsCutAtAWholeCharacter_data();
     void textIsCutAtAWholeCharacter();
     void fieldListAppliedOnOpening();
@@ -280,17 +280,47 @@ void TestDataSet::lookedUpAndCalculatedFields()
     QCOMPARE(query.text("MONEY_TYPE_NAME"), "办公费");
 }
 
-void TestDataSet::sumsComeFromTheDatabase()
+void TestDataSet::sumsCoverTheRowsShown()
 {
     fillJournal(*m_db, 100);
     DataSet set;
-    set.addCalculatedField("MONEY_SUM_NUMBER", FieldKind::Float, nullptr, "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
+    set.addCalculatedField(
+        "MONEY_SUM_NUMBER", FieldKind::Float,
+        [](const DataSet &set, const RowValues &row) {
+            return ReadNumber(set.valueIn(row, "MONEY_INTO_NUMBER").toString()) -
+                   ReadNumber(set.valueIn(row, "MONEY_OUT_NUMBER").toString());
+        },
+        "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
     set.addCalculatedField("NO_SQL", FieldKind::Float, nullptr);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001' ORDER BY MONEY_ID");
     set.open();
     QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2500.0);
     QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2450.0);
     QVERIFY(set.sum("NO_SQL").isNull());
+
+    // A row another connection adds is not shown until the data set opens again.
+    JournalFixture::insertEntry(*m_db, "900001", "900001", QStringLiteral("未审核"), 1000, 0);
+    QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2500.0);
+
+    // A record added here counts as shown, although the table does not hold it (a work table
+    // filled in memory) and it does not meet the statement's condition.
+    set.append();
+    set.setValue("MONEY_TYPE_ID", "G001002");
+    set.setValue("MONEY_INTO_NUMBER", "7");
+    set.setValue("MONEY_OUT_NUMBER", 2);
+    set.post();
+    QCOMPARE(set.recordCount(), 51);
+    QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2507.0);
+    QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2455.0);
+
+    // Rows changed or taken out here count as shown.
+    QVERIFY(set.first());
+    set.edit();
+    set.setValue("MONEY_INTO_NUMBER", 101);
+    set.post();
+    set.removeRow(1);
+    QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2604.0);
+    QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2553.0);
 }
 
 void TestDataSet::textIsCutAtAWholeCharacter_data()
