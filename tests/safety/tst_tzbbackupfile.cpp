@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 
 using namespace ArchiveTestKit;
@@ -514,6 +517,47 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_archive));
         if (setup != "nodir")
             QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+    }
+
+    void diskFull_data()
+    {
+        QTest::addColumn<bool>("restoring");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void diskFull()
+    {
+        // A child process whose files may not grow beyond 64 KiB meets a full disk.
+        QFETCH(bool, restoring);
+        QVERIFY(writeFile(m_src + "/a", randomBytes(200000), m_when));
+        QDir().mkpath(m_out);
+        QVERIFY(writeFile(m_archive, "earlier archive"));
+        QVERIFY(writeFile(m_out + "/a", "good old file"));
+        if (restoring) {
+            TZBBackupFile b;
+            QVERIFY(backupSource(b));
+        }
+        const QByteArray archiveBefore = readFile(m_archive);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            TZBBackupFile b;
+            int code = 0;
+            b.OnError = [&code](int error, const QString &) { code = error; };
+            const bool ok = restoring ? restoreAll(b) : backupSource(b);
+            _exit(ok ? 100 : code);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), restoring ? 1 : 4);
+        QCOMPARE(readFile(m_archive), archiveBefore);
+        QCOMPARE(readFile(m_out + "/a"), QByteArray("good old file"));
+        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList{"Backup.BAK"});
+        QCOMPARE(entriesBelow(m_out), QStringList{"a"});
     }
 
     void restoreTargetNotWritable_data()
