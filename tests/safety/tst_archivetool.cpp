@@ -5,9 +5,38 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace ArchiveTestKit;
+
+namespace {
+
+volatile std::sig_atomic_t g_unhandled = 0;
+
+// The terminal: the first progress line written to it comes with an interrupt, as if the user
+// pressed Ctrl-C while it was shown.
+class InterruptingTerminal : public QIODevice
+{
+public:
+    InterruptingTerminal() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (!m_raised && QByteArray(data, length).contains('%')) {
+            m_raised = true;
+            std::raise(SIGINT);
+        }
+        return length;
+    }
+
+private:
+    bool m_raised = false;
+};
+
+} // namespace
 
 // The command-line tool: what it prints and its exit codes.
 class TestArchiveTool : public QObject
@@ -67,6 +96,38 @@ private Q_SLOTS:
         QCOMPARE(run({"list", path("r.bak")}), 0);
         QCOMPARE(m_out.count('\n'), 3);
         QVERIFY(m_out.startsWith(QString::fromUtf8(stored(path("src/sub/deep.txt")))));
+    }
+
+    void interruptRemovesUnfinishedWork_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("left"); // the directory that must hold nothing new
+        QTest::newRow("create") << QStringList{"create", path("src"), path("stop/a.bak"), "--volume-size", "40000"}
+                                << path("stop");
+        QTest::newRow("extract") << QStringList{"extract", path("whole.bak"), path("stopout")} << path("stopout");
+    }
+    void interruptRemovesUnfinishedWork()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, left);
+        QDir().mkpath(path("stop"));
+        QDir().mkpath(path("stopout"));
+        if (!QFileInfo::exists(path("whole.bak")))
+            QCOMPARE(run({"create", path("src"), path("whole.bak")}), 0);
+        QVERIFY(writeFile(left + "/a.bak", "earlier"));
+        // Were the tool to leave the interrupt to this handler, it would run to its end.
+        g_unhandled = 0;
+        const auto previous = std::signal(SIGINT, [](int) { g_unhandled = 1; });
+        InterruptingTerminal terminal;
+        QTextStream out(&m_out), err(&terminal);
+        const int code = ArchiveTool(out, err, true).run(args);
+        err.flush();
+        const bool unhandled = g_unhandled != 0;
+        std::signal(SIGINT, previous);
+        QVERIFY(!unhandled);
+        QCOMPARE(code, 5);
+        QCOMPARE(entriesBelow(left), QStringList{"a.bak"});
+        QCOMPARE(readFile(left + "/a.bak"), QByteArray("earlier"));
     }
 
     void exitCodes_data()

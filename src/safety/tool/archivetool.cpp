@@ -11,7 +11,51 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+// While it lives, an interrupt or termination signal asks the running operation to stop, so that
+// it removes the files it has not finished (killed outright on a file system without unnamed
+// temporary files, such as a USB stick's, it would leave a partial archive under a hidden name).
+// A second signal ends the program at once; a signal ignored when the tool started stays ignored.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        g_stopRequested = 0;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = requestStop;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 2; ++i) {
+            sigaction(kSignals[i], nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN)
+                sigaction(kSignals[i], &action, nullptr);
+        }
+    }
+    ~StopSignals()
+    {
+        for (int i = 0; i < 2; ++i)
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction m_previous[2] = {};
+};
 
 const QStringList kLevels{"fastest", "none", "default", "max"};
 const QStringList kModes{"all", "no-overwrite", "newer", "existing", "existing-newer"};
@@ -98,7 +142,12 @@ int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, b
     backup.setMaxSize(volumeSize);
     int error = 0;
     backup.OnError = [&](int code, const QString &) { error = code; };
-    backup.OnProgress = [this](const QString &name, int percent, bool &) { progress(name, percent); };
+    const StopSignals stopSignals;
+    backup.OnProgress = [this](const QString &name, int percent, bool &cont) {
+        progress(name, percent);
+        if (g_stopRequested)
+            cont = false;
+    };
     backup.OnNeedDisk = [](quint16, bool &) {}; // volumes go beside the archive
     const bool ok = recursive ? backup.backup(directory + QStringLiteral("/* /s"), archive, false)
                               : backup.backup(directory, archive, true);
@@ -199,7 +248,12 @@ int ArchiveTool::extract(const QString &archive, const QString &directory, int m
     int error = 0;
     m_missingVolume.clear();
     restore.OnError = [&](int code, const QString &) { error = code; };
-    restore.OnProgress = [this](const QString &name, int percent, bool &) { progress(name, percent); };
+    const StopSignals stopSignals;
+    restore.OnProgress = [this](const QString &name, int percent, bool &cont) {
+        progress(name, percent);
+        if (g_stopRequested)
+            cont = false;
+    };
     restore.OnNeedDisk = [&](quint16 disk, bool &cont) {
         const QString volume = BackupFormat::volumeName(archive, disk);
         if (!QFileInfo::exists(volume)) {

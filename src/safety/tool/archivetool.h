@@ -11,7 +11,9 @@ class QTextStream;
 //   list <archive>
 //   verify <archive>
 //   extract <archive> <directory> [--mode all|no-overwrite|newer|existing|existing-newer]
-// Progress goes to the terminal when there is one; results to out, problems to err.
+// Progress goes to the terminal when there is one; results to out, problems to err. An interrupt
+// (SIGINT, SIGTERM) stops create and extract at the next chunk; what they had not finished is
+// removed and the exit code is Stopped.
 class ArchiveTool
 {
 public:
