@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,6 +30,39 @@ QStringList namesIn(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                      QDir::Name | QDir::IgnoreCase);
+}
+
+struct Undecodable
+{
+    QString path; // as Qt shows it, for messages
+    Kind kind;
+};
+
+// Entries whose names are bytes that are not text in the locale's encoding (a name unpacked from
+// a Windows archive in GBK, say). Qt's listings leave them out, so they must be looked for here.
+QList<Undecodable> undecodableIn(const QString &directory)
+{
+    QList<Undecodable> out;
+    const QByteArray dir = QFile::encodeName(directory);
+    DIR *d = opendir(dir.constData());
+    if (!d)
+        return out;
+    while (const dirent *entry = readdir(d)) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == ".." || QFile::encodeName(QFile::decodeName(raw)) == raw)
+            continue;
+        struct stat st
+        {
+        };
+        const bool known = lstat((dir + '/' + raw).constData(), &st) == 0;
+        const Kind kind = !known                ? Kind::Other
+                          : S_ISREG(st.st_mode) ? Kind::File
+                          : S_ISDIR(st.st_mode) ? Kind::Directory
+                                                : Kind::Other;
+        out.append({directory + QLatin1Char('/') + QFile::decodeName(raw), kind});
+    }
+    closedir(d);
+    return out;
 }
 
 bool hasWildcard(QStringView text)
@@ -57,6 +91,9 @@ void BackupFileCollector::addDirectory(const QString &directory)
         if (kindOf(path, &size) == Kind::File)
             add(path, size);
     }
+    for (const Undecodable &u : undecodableIn(dir))
+        if (u.kind == Kind::File)
+            noteConflict(u.path);
 }
 
 void BackupFileCollector::addPattern(const QString &pattern)
@@ -91,6 +128,10 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
         if (wildcardMatch(namePattern, name) && kindOf(path, &size) == Kind::File)
             add(path, size);
     }
+    for (const Undecodable &u : undecodableIn(directory))
+        if ((recursive && u.kind == Kind::Directory) ||
+            (u.kind == Kind::File && wildcardMatch(namePattern, QFileInfo(u.path).fileName())))
+            noteConflict(u.path);
 }
 
 void BackupFileCollector::add(const QString &path, qint64 size)
@@ -102,12 +143,17 @@ void BackupFileCollector::add(const QString &path, qint64 size)
     if (m_incremental && !ArchiveFlag::isSet(path))
         return;
     if (m_seen.contains(stored)) {
-        if (m_conflict.isEmpty())
-            m_conflict = clean;
+        noteConflict(clean);
         return;
     }
     m_seen.insert(stored, clean);
     m_entries.append({clean, stored, size, {}});
+}
+
+void BackupFileCollector::noteConflict(const QString &path)
+{
+    if (m_conflict.isEmpty())
+        m_conflict = path;
 }
 
 bool BackupFileCollector::wildcardMatch(QStringView pattern, QStringView name)

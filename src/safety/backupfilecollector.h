@@ -17,7 +17,9 @@ struct BackupEntry
 // Builds the member list of a backup. Only regular files are collected: symbolic links, devices,
 // FIFOs and sockets are skipped, and recursion never enters a linked directory. A file already
 // listed, or that is the archive itself, is skipped. Another file whose stored name is already
-// listed ("A.db" beside "a.db") could not be told apart in the archive: it is noted in conflict().
+// listed ("A.db" beside "a.db") could not be told apart in the archive, and a file (or, recursing,
+// a directory) whose name is not text in the locale's encoding cannot be opened by name: either is
+// noted in conflict().
 class BackupFileCollector
 {
 public:
@@ -35,7 +37,8 @@ public:
     void addPattern(const QString &pattern);
 
     const QList<BackupEntry> &entries() const { return m_entries; }
-    // The first file left out because another one has its stored name; empty when none.
+    // The first file left out because another one has its stored name or its name is not text;
+    // empty when none.
     const QString &conflict() const { return m_conflict; }
 
     static QByteArray storedName(const QString &absolutePath);
@@ -44,6 +47,7 @@ public:
 private:
     void expand(const QString &directory, const QString &namePattern, bool recursive);
     void add(const QString &path, qint64 size);
+    void noteConflict(const QString &path);
 
     QString m_archive;
     bool m_incremental;

@@ -8,14 +8,17 @@
 #include "tzbbackupfile.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace ArchiveTestKit;
 
@@ -558,6 +561,43 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_out + "/a"), QByteArray("good old file"));
         QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList{"Backup.BAK"});
         QCOMPARE(entriesBelow(m_out), QStringList{"a"});
+    }
+
+    void namesThatAreNotTextAreNotLeftOut_data()
+    {
+        // Names in GBK bytes, as unpacking a Windows archive leaves them: not UTF-8.
+        QTest::addColumn<QByteArray>("raw");  // below the source directory
+        QTest::addColumn<QString>("pattern"); // empty: the directory itself
+        QTest::addColumn<int>("code");
+        QTest::newRow("file in the directory") << QByteArray("\xd5\xcb.db") << QString() << 1;
+        QTest::newRow("file matching the pattern") << QByteArray("\xd5\xcb.db") << "*.db" << 1;
+        QTest::newRow("file the pattern leaves out") << QByteArray("\xd5\xcb.txt") << "*.db" << 0;
+        QTest::newRow("subdirectory, recursive") << QByteArray("\xd5\xcb/x.db") << "*.db /s" << 1;
+        QTest::newRow("subdirectory, not recursive") << QByteArray("\xd5\xcb/x.db") << QString() << 0;
+    }
+    void namesThatAreNotTextAreNotLeftOut()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, pattern);
+        QFETCH(int, code);
+        QVERIFY(writeFile(m_src + "/a.db", "a"));
+        const QByteArray src = QFile::encodeName(m_src);
+        if (raw.contains('/'))
+            QCOMPARE(mkdir((src + '/' + raw.left(raw.indexOf('/'))).constData(), 0755), 0);
+        const int fd = open((src + '/' + raw).constData(), O_CREAT | O_WRONLY, 0644);
+        // Qt cannot remove these names either.
+        const auto cleanUp = qScopeGuard([&] {
+            unlink((src + '/' + raw).constData());
+            rmdir((src + '/' + raw.left(raw.indexOf('/'))).constData());
+        });
+        QVERIFY(fd >= 0 && write(fd, "x", 1) == 1 && close(fd) == 0);
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        QCOMPARE(pattern.isEmpty() ? backupSource(b) : b.backup(m_src + "/" + pattern, m_archive, false), code == 0);
+        QCOMPARE(b.errorCode(), code);
+        if (code != 0)
+            QVERIFY2(b.currentFile().startsWith(m_src + "/"), qPrintable(b.currentFile()));
     }
 
     void restoreTargetNotWritable_data()
