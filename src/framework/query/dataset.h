@@ -23,7 +23,8 @@ class DatabaseError;
 // order and fetches rows by pages when a view or the cursor reaches them (other statements are
 // read whole). Editing works on a buffer; post() puts the buffer into the row, cancel() throws
 // it away. The data set itself writes nothing to the database: its users (TZBQuery) do that and
-// post afterwards. Sums over all rows come from the database (sum()).
+// post afterwards. Sums over the rows come from the database where the rows are not in memory
+// (sum()).
 //
 // Events: for each of before-insert, before-edit, before-post, after-open, after-scroll and
 // update-error the derived component's handler (the virtual on...() function) runs first, then
@@ -124,8 +125,9 @@ public:
     // Reads the current row again from the database.
     void refreshCurrent();
 
-    // The sum of a field over all rows of the statement, from the database; a calculated field
-    // needs its sum expression. Throws DatabaseError; null when the field cannot be summed.
+    // The sum of a field over the rows of the data set as shown (rows held in memory by their
+    // values, the others from the database); a calculated field needs its sum expression. Throws
+    // DatabaseError; null when the field cannot be summed.
     QVariant sum(const QString &fieldName) const;
 
     void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
