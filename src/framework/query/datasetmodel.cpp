@@ -13,14 +13,17 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
 {
     rebuildColumns();
     connect(m_set, &DataSet::aboutToReset, this, [this] { beginResetModel(); });
+    // A reset leaves the view without a current row; it is put back on the cursor's.
     connect(m_set, &DataSet::resetDone, this, [this] {
         rebuildColumns();
         endResetModel();
+        onCurrentRowChanged(m_set->currentRow());
     });
     connect(m_set, &DataSet::fieldsChanged, this, [this] {
         beginResetModel();
         rebuildColumns();
         endResetModel();
+        onCurrentRowChanged(m_set->currentRow());
     });
     connect(m_set, &DataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(m_set, &DataSet::rowInserted, this, [this] { endInsertRows(); });

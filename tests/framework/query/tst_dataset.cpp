@@ -440,6 +440,7 @@ void TestDataSet::viewAndCursorMoveTogether()
     view.resize(600, 400);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.currentIndex().row(), 0);
 
     view.setCurrentIndex(model.index(250, 1));
     QCOMPARE(query.currentRow(), 250);
@@ -455,6 +456,15 @@ void TestDataSet::viewAndCursorMoveTogether()
 
     QVERIFY(query.last());
     QCOMPARE(view.currentIndex().row(), 299);
+
+    // Labels, widths or visibility changing, or the data set opening again, keep the view on the
+    // cursor's row.
+    query.notifyFieldsChanged();
+    QCOMPARE(view.currentIndex().row(), 299);
+    query.CloseData();
+    query.OpenData();
+    QCOMPARE(query.currentRow(), 0);
+    QCOMPARE(view.currentIndex().row(), 0);
 
     // A window handler that stops the move's follow-up does not escape through the view.
     query.setAfterScroll([](DataSet &) { throw SilentAbort(); });
