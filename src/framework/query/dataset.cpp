@@ -137,10 +137,12 @@ bool DataSet::openPaged(Database &db, const SelectShape &shape)
         return false;
     QVector<qint64> ids;
     try {
-        buildFields(db.exec(shape.pageStatement({})).record(), shape.baseTable(), true);
         QSqlQuery keys = db.exec(shape.keyStatement());
         while (keys.next())
             ids.append(keys.value(0).toLongLong());
+        // The fields are typed from a row, as when reading whole: a computed column has no
+        // declared type, only the type of its values.
+        buildFields(db.exec(shape.pageStatement(ids.mid(0, 1))).record(), shape.baseTable(), true);
     } catch (const DatabaseError &) {
         return false;
     }

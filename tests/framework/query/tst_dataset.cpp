@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -43,11 +44,13 @@ void fillShuffledJournal(TestDatabase &db, int n)
     transaction.commit();
 }
 
+// Statements that read a page of rows (not the single row that the fields are typed from).
 int pageReads(const QStringList &statements)
 {
+    static const QRegularExpression page(QStringLiteral("\\.rowid IN \\(\\d+,"));
     int reads = 0;
     for (const QString &statement : statements)
-        reads += statement.contains(".rowid IN (") && !statement.endsWith("IN ()") ? 1 : 0;
+        reads += statement.contains(page) ? 1 : 0;
     return reads;
 }
 
@@ -167,6 +170,9 @@ void TestDataSet::rowsAsReadWhole_data()
     QTest::newRow("by a result alias that is also a column")
         << "SELECT -MONEY_INTO_NUMBER AS MONEY_INTO_NUMBER, MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE "
            "ORDER BY MONEY_INTO_NUMBER, MONEY_ID";
+    QTest::newRow("amounts computed in the statement")
+        << "SELECT MONEY_ID, MONEY_INTO_NUMBER * 1000000 AS BIG, MONEY_INTO_NUMBER - MONEY_OUT_NUMBER AS NET "
+           "FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID";
     QTest::newRow("sum over all rows") << "SELECT SUM(MONEY_INTO_NUMBER) AS S FROM ZB_INTO_OUT_MONEY_TABLE";
     QTest::newRow("count with a condition")
         << "SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001002'";
@@ -180,7 +186,8 @@ void TestDataSet::rowsAsReadWhole_data()
            "ORDER BY MONEY_ID";
 }
 
-// The data set shows the rows the statement gives when it is run as it stands, in its order.
+// The data set shows the rows the statement gives when it is run as it stands, in its order, and
+// shows them as it does when it reads the statement whole (a sub-select is never paged).
 void TestDataSet::rowsAsReadWhole()
 {
     QFETCH(QString, statement);
@@ -188,6 +195,22 @@ void TestDataSet::rowsAsReadWhole()
     DataSet set;
     set.setSql(statement);
     set.open();
+    DataSet readWhole;
+    readWhole.setSql("SELECT * FROM (" + statement + "\n)");
+    readWhole.open();
+    auto cells = [](DataSet &shown) {
+        DataSetModel model(&shown);
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < model.columnCount(); ++column)
+                values.append(model.index(row, column).data().toString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        return rows;
+    };
+    QCOMPARE(cells(set), cells(readWhole));
+
     QStringList shown;
     for (int row = 0; row < set.recordCount(); ++row) {
         QStringList values;
