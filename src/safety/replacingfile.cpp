@@ -7,6 +7,30 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace {
+
+// The process's file creation mask, read without changing it (umask() can only be read by setting
+// it, which would briefly affect files that other threads create).
+mode_t creationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+} // namespace
+
 ReplacingFile::ReplacingFile(QString target)
     : m_target(std::move(target))
 {
@@ -54,7 +78,7 @@ bool ReplacingFile::commit()
         m_error = QStringLiteral("%1 不是普通文件").arg(m_target);
         return false;
     }
-    const mode_t mode = exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0644;
+    const mode_t mode = exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666 & ~creationMask();
     if (chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), target.constData()) != 0) {
         m_error = QString::fromLocal8Bit(strerror(errno));
         return false;

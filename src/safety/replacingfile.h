@@ -7,7 +7,8 @@
 // target only by commit(), so that a failure never leaves a partial file under the real name nor
 // destroys the file it would replace. The rename replaces a symbolic link or file at the target
 // itself and never follows it; a directory, device, FIFO or socket at the target is never replaced.
-// A replaced file's permissions are kept; a new file gets rw-r--r--.
+// A replaced file's permissions are kept; a new file gets those the umask leaves of rw-rw-rw-,
+// as if it had been created directly.
 // Without commit() the temporary file is removed.
 class ReplacingFile
 {

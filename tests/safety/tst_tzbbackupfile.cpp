@@ -600,6 +600,33 @@ private Q_SLOTS:
             QVERIFY2(b.currentFile().startsWith(m_src + "/"), qPrintable(b.currentFile()));
     }
 
+    void newFilesFollowTheUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("private") << 077 << 0600;
+        QTest::newRow("usual") << 022 << 0644;
+        QTest::newRow("group writes") << 002 << 0664;
+    }
+    void newFilesFollowTheUmask()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        QVERIFY(writeFile(m_src + "/a", "a", m_when));
+        const mode_t previous = umask(mode_t(mask));
+        const auto restoreMask = qScopeGuard([previous] { umask(previous); });
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QVERIFY(restoreAll(b));
+        for (const QString &file : {m_archive, m_out + "/a"}) {
+            struct stat st
+            {
+            };
+            QCOMPARE(stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), mode);
+        }
+    }
+
     void restoreTargetNotWritable_data()
     {
         QTest::addColumn<bool>("fifo");
