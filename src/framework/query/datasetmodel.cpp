@@ -27,8 +27,16 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     });
     connect(m_set, &DataSet::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(m_set, &DataSet::rowInserted, this, [this] { endInsertRows(); });
-    connect(m_set, &DataSet::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(m_set, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
+    // The view moves its current row off a row being removed; the data set places its cursor
+    // itself and the view follows afterwards, so that the cursor does not visit the row above.
+    connect(m_set, &DataSet::rowAboutToBeRemoved, this, [this](int row) {
+        m_syncing = true;
+        beginRemoveRows({}, row, row);
+    });
+    connect(m_set, &DataSet::rowRemoved, this, [this] {
+        endRemoveRows();
+        m_syncing = false;
+    });
     connect(m_set, &DataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));

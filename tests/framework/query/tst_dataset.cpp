@@ -489,6 +489,16 @@ void TestDataSet::viewAndCursorMoveTogether()
     QCOMPARE(query.currentRow(), 0);
     QCOMPARE(view.currentIndex().row(), 0);
 
+    // Deleting a record moves the cursor once, to the record that takes its place, not first to
+    // the one above it.
+    QVERIFY(query.moveTo(100));
+    QStringList scrolledTo;
+    query.setAfterScroll([&scrolledTo](DataSet &set) { scrolledTo.append(set.text("MONEY_ID")); });
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(scrolledTo, QStringList{"000102"});
+    QCOMPARE(view.currentIndex().row(), 100);
+
     // A window handler that stops the move's follow-up does not escape through the view.
     query.setAfterScroll([](DataSet &) { throw SilentAbort(); });
     view.setCurrentIndex(model.index(7, 1));
