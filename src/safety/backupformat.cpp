@@ -49,7 +49,15 @@ QDateTime fromDosDateTime(qint32 packed)
     const QTime time(int(v >> 11 & 0x1F), int(v >> 5 & 0x3F), int(v & 0x1F) * 2);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time, Qt::LocalTime);
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // A time the clocks skipped when summer time began here (the archive was made in another time
+    // zone): read with the offset of the day before, it lands as far past the change as it was
+    // past the skipped hour's start.
+    const QDateTime dayBefore(date.addDays(-1), time, Qt::LocalTime);
+    const int offset = dayBefore.isValid() ? dayBefore.offsetFromUtc() : 0;
+    return QDateTime(date, time, Qt::UTC).addSecs(-offset).toLocalTime();
 }
 
 QByteArray lowerAscii(QByteArray bytes)

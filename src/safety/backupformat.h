@@ -39,6 +39,8 @@ QString errorText(int code);
 // representable second.
 qint32 toDosDateTime(const QDateTime &local);
 // The local date-time of a packed value; an invalid QDateTime when the fields name no real date.
+// A time skipped by the change to summer time is read with the offset in force before the change
+// (02:30 becomes 03:30 summer time).
 QDateTime fromDosDateTime(qint32 packed);
 
 // The bytes with A..Z mapped to a..z; every other byte, double-byte characters included, stays.

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -270,6 +271,26 @@ private Q_SLOTS:
             QCOMPARE(now == "archived", restored[i] == QLatin1Char('y'));
         }
         QCOMPARE(b.fileCount(), int(restored.count(QLatin1Char('y'))));
+    }
+
+    void restoreWhereTheStoredTimeWasSkipped()
+    {
+        // Made where clocks do not change; restored in Germany, where 02:30 on 2023-03-26 never
+        // came: the file gets 03:30 summer time, not the time of the restore.
+        const QDateTime made(QDate(2023, 3, 26), QTime(2, 30));
+        QVERIFY(writeFile(m_src + "/a", "a", made));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const QByteArray zone = qgetenv("TZ");
+        const auto restoreZone = qScopeGuard([&] {
+            hadZone ? qputenv("TZ", zone) : qunsetenv("TZ");
+            tzset();
+        });
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QVERIFY(restoreAll(b));
+        QCOMPARE(modified(m_out + "/a").toUTC(), QDateTime(QDate(2023, 3, 26), QTime(1, 30), Qt::UTC));
     }
 
     void restoreHandlersRenameAndRefuse()
