@@ -147,6 +147,14 @@ private Q_SLOTS:
         QTest::newRow("missing volume, verify") << QStringList{"verify", path("gap/a.bak")} << 2 << "找不到分卷";
         QTest::newRow("missing volume, extract")
             << QStringList{"extract", path("gap/a.bak"), path("gapout")} << 2 << "找不到分卷";
+        QTest::newRow("archive that cannot be opened, list")
+            << QStringList{"list", path("dir.bak")} << 2 << "不能读备份的文件";
+        QTest::newRow("archive that cannot be opened, extract")
+            << QStringList{"extract", path("dir.bak"), path("dirout")} << 2 << "不能读备份的文件";
+        QTest::newRow("volume that cannot be opened, verify")
+            << QStringList{"verify", path("unopenable/a.bak")} << 2 << "找不到分卷";
+        QTest::newRow("volume that cannot be opened, extract")
+            << QStringList{"extract", path("unopenable/a.bak"), path("unopenableout")} << 2 << "找不到分卷";
         QTest::newRow("damaged, list") << QStringList{"list", path("bad.bak")} << 3 << "无效的备份文件";
         QTest::newRow("damaged, verify") << QStringList{"verify", path("bad.bak")} << 3 << "无效的备份文件";
         QTest::newRow("damaged, extract")
@@ -171,6 +179,11 @@ private Q_SLOTS:
             QByteArray bytes = readFile(path("good.bak"));
             bytes.chop(4); // no end marker
             QVERIFY(writeFile(path("bad.bak"), bytes));
+            QDir().mkpath(path("dir.bak"));
+            QDir().mkpath(path("unopenable"));
+            QCOMPARE(run({"create", path("src"), path("unopenable/a.bak"), "--volume-size", "40000"}), 0);
+            QVERIFY(QFile::remove(path("unopenable/a.002")));
+            QVERIFY(QDir().mkpath(path("unopenable/a.002")));
         }
         QCOMPARE(run(args), code);
         QVERIFY2(m_err.contains(message), qPrintable(m_err));

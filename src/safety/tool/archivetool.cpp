@@ -172,12 +172,25 @@ int ArchiveTool::failed(int error, const QString &file, int exitCode)
     return exitCode;
 }
 
-int ArchiveTool::list(const QString &archive)
+int ArchiveTool::checkArchive(const QString &archive)
 {
     if (!QFileInfo::exists(archive)) {
         m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
         return MissingFile;
     }
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_err << archive << QStringLiteral("：") << BackupFormat::errorText(3) << QStringLiteral("（")
+              << file.errorString() << QStringLiteral("）\n");
+        return MissingFile;
+    }
+    return Ok;
+}
+
+int ArchiveTool::list(const QString &archive)
+{
+    if (const int code = checkArchive(archive))
+        return code;
     try {
         for (const ArchiveInspector::Member &m : inspect(archive, {})) {
             const QDateTime when = BackupFormat::fromDosDateTime(m.dateTime);
@@ -192,10 +205,8 @@ int ArchiveTool::list(const QString &archive)
 
 int ArchiveTool::verify(const QString &archive)
 {
-    if (!QFileInfo::exists(archive)) {
-        m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
-        return MissingFile;
-    }
+    if (const int code = checkArchive(archive))
+        return code;
     try {
         qint64 bytes = 0;
         const auto members = inspect(archive, [&](qint64 done, qint64 total) {
@@ -239,10 +250,8 @@ int ArchiveTool::damaged(const QString &archive, const QString &message, const Q
 
 int ArchiveTool::extract(const QString &archive, const QString &directory, int mode)
 {
-    if (!QFileInfo::exists(archive)) {
-        m_err << QStringLiteral("找不到备份文件：%1\n").arg(archive);
-        return MissingFile;
-    }
+    if (const int code = checkArchive(archive))
+        return code;
     TZBBackupFile restore;
     restore.setRestoreMode(TZBBackupFile::TRestoreMode(mode));
     int error = 0;
@@ -256,7 +265,7 @@ int ArchiveTool::extract(const QString &archive, const QString &directory, int m
     };
     restore.OnNeedDisk = [&](quint16 disk, bool &cont) {
         const QString volume = BackupFormat::volumeName(archive, disk);
-        if (!QFileInfo::exists(volume)) {
+        if (QFile probe(volume); !probe.open(QIODevice::ReadOnly)) {
             m_missingVolume = volume;
             cont = false;
         }

@@ -20,7 +20,7 @@ public:
     enum ExitCode {
         Ok = 0,
         Usage = 1,
-        MissingFile = 2, // source, archive or volume not found (or a source that cannot be read)
+        MissingFile = 2, // source, archive or volume not found or cannot be opened (or a source that cannot be read)
         Damaged = 3,     // the archive is damaged
         WriteFailed = 4, // the archive or an extracted file could not be written
         Stopped = 5      // stopped before the end
@@ -36,6 +36,8 @@ private:
     int list(const QString &archive);
     int verify(const QString &archive);
     int extract(const QString &archive, const QString &directory, int mode);
+    // Ok when the archive can be opened; else says why and gives MissingFile.
+    int checkArchive(const QString &archive);
     // Reads the archive and its volumes; a volume that cannot be opened is noted in m_missingVolume.
     QList<ArchiveInspector::Member> inspect(const QString &archive, const ArchiveInspector::Progress &progress);
     // Reports damage (or the missing volume) and gives the exit code.
