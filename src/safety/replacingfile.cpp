@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,7 +79,14 @@ bool ReplacingFile::commit()
         m_error = QStringLiteral("%1 不是普通文件").arg(m_target);
         return false;
     }
-    const mode_t mode = exists && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666 & ~creationMask();
+    const bool replacesFile = exists && S_ISREG(old.st_mode);
+    // Root restoring a user's file gives it back to the user (before chmod, since chown clears
+    // set-id bits).
+    const bool foreign = replacesFile && (old.st_uid != geteuid() || old.st_gid != getegid());
+    if (foreign && chown(temporary.constData(), old.st_uid, old.st_gid) != 0) {
+        // Others may not give files away: the file is then theirs, like a new one.
+    }
+    const mode_t mode = replacesFile ? old.st_mode & 07777 : 0666 & ~creationMask();
     if (chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), target.constData()) != 0) {
         m_error = QString::fromLocal8Bit(strerror(errno));
         return false;

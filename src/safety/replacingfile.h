@@ -7,8 +7,9 @@
 // target only by commit(), so that a failure never leaves a partial file under the real name nor
 // destroys the file it would replace. The rename replaces a symbolic link or file at the target
 // itself and never follows it; a directory, device, FIFO or socket at the target is never replaced.
-// A replaced file's permissions are kept; a new file gets those the umask leaves of rw-rw-rw-,
-// as if it had been created directly.
+// A replaced file's permissions are kept, and so are its owner and group where the process may
+// give files away (as root); a new file gets those the umask leaves of rw-rw-rw-, as if it had
+// been created directly.
 // Without commit() the temporary file is removed.
 class ReplacingFile
 {

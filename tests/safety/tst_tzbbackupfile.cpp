@@ -648,6 +648,32 @@ private Q_SLOTS:
         }
     }
 
+    void replacedFilesKeepTheirOwner()
+    {
+        // An administrator restoring a user's files, or renewing the user's archive, as root.
+        if (geteuid() != 0)
+            QSKIP("only root can give files away");
+        const uid_t user = 65534;
+        QVERIFY(writeFile(m_src + "/a", "new", m_when));
+        QDir().mkpath(m_out);
+        QVERIFY(writeFile(m_out + "/a", "old"));
+        QVERIFY(writeFile(m_archive, "earlier archive"));
+        for (const QString &file : {m_out + "/a", m_archive})
+            QCOMPARE(chown(QFile::encodeName(file).constData(), user, user), 0);
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QVERIFY(restoreAll(b));
+        QCOMPARE(readFile(m_out + "/a"), QByteArray("new"));
+        for (const QString &file : {m_out + "/a", m_archive}) {
+            struct stat st
+            {
+            };
+            QCOMPARE(stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(st.st_uid, user);
+            QCOMPARE(st.st_gid, gid_t(user));
+        }
+    }
+
     void restoreTargetNotWritable_data()
     {
         QTest::addColumn<bool>("fifo");
