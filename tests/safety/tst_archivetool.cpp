@@ -130,6 +130,29 @@ private Q_SLOTS:
         QCOMPARE(readFile(left + "/a.bak"), QByteArray("earlier"));
     }
 
+    void extractDoesNotLetNamesakesOverwriteEachOther_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("all") << "all";
+        QTest::newRow("no-overwrite") << "no-overwrite";
+    }
+    void extractDoesNotLetNamesakesOverwriteEachOther()
+    {
+        // Recursion collects files of one name from several directories; extracting puts every
+        // member straight into one directory.
+        QFETCH(QString, mode);
+        QDir().mkpath(path("clash/sub"));
+        QVERIFY(writeFile(path("clash/sub/a.txt"), "deep"));
+        QVERIFY(writeFile(path("clash/a.txt"), "top"));
+        QVERIFY(writeFile(path("clash/b.txt"), "b"));
+        QCOMPARE(run({"create", path("clash"), path("clash.bak"), "--recursive"}), 0);
+        const QString out = path("clash-" + mode);
+        QCOMPARE(run({"extract", path("clash.bak"), out, "--mode", mode}), 4);
+        QVERIFY2(m_err.contains("a.txt"), qPrintable(m_err));
+        QCOMPARE(entriesBelow(out), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(readFile(out + "/a.txt"), QByteArray("deep")); // the first one stays
+    }
+
     void exitCodes_data()
     {
         QTest::addColumn<QStringList>("args");

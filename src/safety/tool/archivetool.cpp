@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 #include <csignal>
@@ -270,12 +271,29 @@ int ArchiveTool::extract(const QString &archive, const QString &directory, int m
             cont = false;
         }
     };
+    // Every member goes straight into the directory: of members with one file name (from several
+    // directories of a recursive create) only the first is extracted, and the others are reported.
+    QSet<QString> extracted;
+    QStringList namesakes;
+    restore.OnRestoreFile = [&](QString &name, qint32, bool &doRestore) {
+        if (extracted.contains(name)) {
+            namesakes << name;
+            doRestore = false;
+        } else if (doRestore) {
+            extracted.insert(name);
+        }
+    };
     try {
         const bool ok = restore.restore(archive, directory);
         endProgress();
-        if (ok) {
+        if (ok && namesakes.isEmpty()) {
             m_out << QStringLiteral("已恢复%1个文件到%2\n").arg(restore.fileCount()).arg(directory);
             return Ok;
+        }
+        if (ok) {
+            for (const QString &name : namesakes)
+                m_err << QStringLiteral("已有同名文件从备份中恢复，未恢复另一个：%1\n").arg(name);
+            return WriteFailed;
         }
     } catch (const BackupArchiveError &e) {
         endProgress();

@@ -11,6 +11,8 @@ class QTextStream;
 //   list <archive>
 //   verify <archive>
 //   extract <archive> <directory> [--mode all|no-overwrite|newer|existing|existing-newer]
+//     (every member goes into the directory itself; of members with one file name only the first
+//     is extracted, the others are named and the exit code is WriteFailed)
 // Progress goes to the terminal when there is one; results to out, problems to err. An interrupt
 // (SIGINT, SIGTERM) stops create and extract at the next chunk; what they had not finished is
 // removed and the exit code is Stopped.
