@@ -15,6 +15,9 @@ namespace {
 // Growth allowed beyond the header's total: files may grow while they are being backed up.
 constexpr qint64 kOutputMargin = 256LL * 1024 * 1024;
 
+// How long a pipe or socket may stay silent before its archive counts as ended.
+constexpr int kStreamWaitMs = 60000;
+
 qint64 outputCap(qint32 total)
 {
     if (total == std::numeric_limits<qint32>::max()) // a writer saturates the total beyond 2 GiB
@@ -49,6 +52,9 @@ void ArchiveReader::readExactly(char *data, qint64 length, bool header)
         const qint64 n = m_device->read(data + got, length - got);
         if (n < 0)
             fail(BackupArchiveError::Unreadable, m_device->errorString());
+        // A pipe or socket has nothing yet rather than nothing more until waiting says so.
+        if (n == 0 && m_device->isSequential() && m_device->waitForReadyRead(kStreamWaitMs))
+            continue;
         if (n == 0)
             fail(header ? BackupArchiveError::Unreadable : BackupArchiveError::Invalid,
                  QStringLiteral("文件在此处提前结束"));

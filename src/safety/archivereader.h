@@ -33,7 +33,8 @@ public:
         int volume = 0;      // VolumeChange: the number of the next volume
     };
 
-    // device is not owned and must be open for reading.
+    // device is not owned and must be open for reading. A sequential device (a pipe, a process,
+    // a socket) is waited for when it has no data yet; silent for a minute, it counts as ended.
     explicit ArchiveReader(QIODevice *device);
 
     Header readHeader();

@@ -8,6 +8,7 @@
 #include "tzbbackupfile.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +163,21 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         QVERIFY(b.restore(TZBBackupFile::kStreamName, m_out));
         QCOMPARE(readFile(m_out + "/a"), textBytes(20000));
+    }
+
+    void restoreFromPipe()
+    {
+        // A pipe hands its bytes over as they come, not all at once as a file does.
+        QVERIFY(writeFile(m_src + "/a", randomBytes(100000), m_when));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QProcess sender;
+        sender.start("sh", {"-c", "sleep 0.2; cat \"$0\"", m_archive});
+        QVERIFY(sender.waitForStarted());
+        b.setStream(&sender);
+        QVERIFY(b.restore(TZBBackupFile::kStreamName, m_out));
+        QCOMPARE(readFile(m_out + "/a"), randomBytes(100000));
+        sender.waitForFinished();
     }
 
     void streamOnFullDiskFails()
