@@ -551,6 +551,11 @@ QVariant DataSet::sum(const QString &fieldName) const
     const QString expression = f.isData() ? f.name() : f.sumExpression();
     if (expression.isEmpty())
         return {};
+    if (!f.isData() && !f.calculator()) {
+        // Without a calculator the rows hold no value of the field: only the statement sums it.
+        QSqlQuery query = database().exec(m_shape->sumStatement(expression));
+        return query.next() ? query.value(0).toDouble() : 0.0;
+    }
     constexpr int idsPerStatement = 1000;
     double total = 0;
     QVector<qint64> ids;

@@ -126,7 +126,8 @@ public:
     void refreshCurrent();
 
     // The sum of a field over the rows of the data set as shown (rows held in memory by their
-    // values, the others from the database); a calculated field needs its sum expression. Throws
+    // values, the others from the database); a calculated field needs its sum expression, and
+    // one without a calculator is summed by the statement over the rows it gives now. Throws
     // DatabaseError; null when the field cannot be summed.
     QVariant sum(const QString &fieldName) const;
 

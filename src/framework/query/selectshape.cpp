@@ -136,6 +136,12 @@ QString SelectShape::sumStatement(const QString &expression, const QVector<qint6
            QStringLiteral(") ZB_SUM");
 }
 
+QString SelectShape::sumStatement(const QString &expression) const
+{
+    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + m_statement +
+           QStringLiteral("\n) ZB_SUM");
+}
+
 QString SelectShape::countStatement() const
 {
     if (m_pageable)

@@ -22,6 +22,8 @@ public:
     QString pageStatement(const QVector<qint64> &rowIds) const;
     // SELECT SUM(expression) over the statement's columns of the rows with the given ids.
     QString sumStatement(const QString &expression, const QVector<qint64> &rowIds) const;
+    // SELECT SUM(expression) over all rows the statement gives now.
+    QString sumStatement(const QString &expression) const;
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;
 

@@ -71,6 +71,8 @@ private slots:
     void orderIsKept();
     void lookedUpAndCalculatedFields();
     void sumsCoverTheRowsShown();
+    void sumOnlyFieldsComeFromTheStatement_data();
+    void sumOnlyFieldsComeFromTheStatement();
     void textIsCutAtAWholeCharacter_data();
     void textIsCutAtAWholeCharacter();
     void fieldListAppliedOnOpening();
@@ -344,6 +346,26 @@ void TestDataSet::sumsCoverTheRowsShown()
     set.removeRow(1);
     QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2604.0);
     QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2553.0);
+}
+
+// A field declared only for its sum has no values in the rows: the statement sums it, paged or
+// read whole.
+void TestDataSet::sumOnlyFieldsComeFromTheStatement_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("paged") << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001'";
+    QTest::newRow("read whole") << "SELECT DISTINCT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001'";
+}
+
+void TestDataSet::sumOnlyFieldsComeFromTheStatement()
+{
+    QFETCH(QString, statement);
+    fillJournal(*m_db, 100);
+    DataSet set;
+    set.addCalculatedField("NET", FieldKind::Float, nullptr, "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
+    set.setSql(statement);
+    set.open();
+    QCOMPARE(set.sum("NET").toDouble(), 2450.0);
 }
 
 void TestDataSet::textIsCutAtAWholeCharacter_data()
