@@ -466,11 +466,16 @@ void DataSet::post(bool runBeforePost)
             m_beforePost(*this);
     }
     // Posted values take the form values read from the database have (numbers typed as text
-    // become numbers), so that the row shows what was stored.
+    // become numbers), so that the row shows what was stored; what is looked up by or calculated
+    // from such a field follows.
     for (int i = 0; i < fieldCount(); ++i) {
         const DataField &f = m_fields.at(i);
-        if (f.isData() && f.kind() != FieldKind::Text)
-            m_buffer[i] = f.fromDatabase(FieldValue::forBinding(f.kind(), m_buffer.at(i)));
+        if (!f.isData() || f.kind() == FieldKind::Text)
+            continue;
+        const QVariant typed = m_buffer.at(i);
+        m_buffer[i] = f.fromDatabase(FieldValue::forBinding(f.kind(), typed));
+        if (m_buffer.at(i) != typed || m_buffer.at(i).typeId() != typed.typeId())
+            complete(m_buffer, i);
     }
     m_store.put(m_current, m_buffer);
     m_currentValues = m_buffer;

@@ -70,6 +70,7 @@ private slots:
     void orderIsKept_data();
     void orderIsKept();
     void lookedUpAndCalculatedFields();
+    void calculatedFieldsFollowPostedValues();
     void sumsCoverTheRowsShown();
     void sumOnlyFieldsComeFromTheStatement_data();
     void sumOnlyFieldsComeFromTheStatement();
@@ -303,6 +304,24 @@ void TestDataSet::lookedUpAndCalculatedFields()
     query.OpenData();
     QVERIFY(query.moveTo(1));
     QCOMPARE(query.text("MONEY_TYPE_NAME"), "办公费");
+}
+
+// Saving gives typed numbers their stored form; what is calculated from them follows.
+void TestDataSet::calculatedFieldsFollowPostedValues()
+{
+    fillJournal(*m_db, 1);
+    DataSet set;
+    set.addCalculatedField("NET", FieldKind::Float, [](const DataSet &set, const RowValues &row) {
+        return set.valueIn(row, "MONEY_INTO_NUMBER").toDouble() - set.valueIn(row, "MONEY_OUT_NUMBER").toDouble();
+    });
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE");
+    set.open();
+    set.edit();
+    set.setValue("MONEY_INTO_NUMBER", QStringLiteral("￥1,000.50"));
+    set.post();
+    QCOMPARE(set.value("MONEY_INTO_NUMBER").toDouble(), 1000.5);
+    QCOMPARE(set.value("NET").toDouble(), 999.5);
+    QCOMPARE(set.valueAt(0, set.fieldIndex("NET")).toDouble(), 999.5);
 }
 
 void TestDataSet::sumsCoverTheRowsShown()
