@@ -6,6 +6,13 @@
 #include <QIODevice>
 #include <QtEndian>
 
+namespace {
+
+// How long a pipe or socket may take to accept what is left before the backup counts as failed.
+constexpr int kStreamWaitMs = 60000;
+
+} // namespace
+
 ArchiveVolumeWriter::ArchiveVolumeWriter(QString archiveName)
     : m_archiveName(std::move(archiveName))
 {}
@@ -67,9 +74,14 @@ bool ArchiveVolumeWriter::nextVolume()
 bool ArchiveVolumeWriter::commit()
 {
     // A file takes writes into its buffer; a full disk shows only when the buffer goes out.
+    if (auto *file = qobject_cast<QFileDevice *>(m_stream))
+        return file->flush();
+    // A pipe or socket holds what it has not sent yet; a receiver that went away shows only here.
     if (m_stream) {
-        auto *file = qobject_cast<QFileDevice *>(m_stream);
-        return !file || file->flush();
+        while (m_stream->bytesToWrite() > 0)
+            if (!m_stream->waitForBytesWritten(kStreamWaitMs))
+                return false;
+        return true;
     }
     for (auto it = m_volumes.rbegin(); it != m_volumes.rend(); ++it)
         if (!(*it)->commit())

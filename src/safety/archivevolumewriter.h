@@ -35,8 +35,8 @@ public:
     // Closes the current volume and opens volume number volume() + 1; false when that volume's
     // name is the archive's own (an archive named "x.003" cannot have a third volume).
     bool nextVolume();
-    // Renames every volume to its real name (the first volume last); for a stream that is a file,
-    // flushes it.
+    // Renames every volume to its real name (the first volume last). A stream that is a file is
+    // flushed; a pipe or socket is waited for until it has sent everything (a minute at most).
     bool commit();
 
 private:

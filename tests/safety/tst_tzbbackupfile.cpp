@@ -180,6 +180,36 @@ private Q_SLOTS:
         sender.waitForFinished();
     }
 
+    void backupToPipe_data()
+    {
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("takes all") << "cat > \"$0\"" << true;
+        QTest::newRow("gives up early") << "head -c 1000 > \"$0\"" << false;
+    }
+    void backupToPipe()
+    {
+        QFETCH(QString, receiver);
+        QFETCH(bool, ok);
+        QVERIFY(writeFile(m_src + "/a", randomBytes(300000), m_when));
+        QProcess pipe;
+        pipe.start("sh", {"-c", receiver, m_archive});
+        QVERIFY(pipe.waitForStarted());
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setStream(&pipe);
+        QCOMPARE(b.backup(m_src, TZBBackupFile::kStreamName, true), ok);
+        QCOMPARE(o.errors, ok ? QList<int>() : QList<int>{4});
+        pipe.closeWriteChannel();
+        pipe.waitForFinished();
+        QCOMPARE(pipe.state(), QProcess::NotRunning);
+        if (ok) {
+            QVERIFY(b.restore(m_archive, m_out));
+            QCOMPARE(readFile(m_out + "/a"), randomBytes(300000));
+        }
+    }
+
     void streamOnFullDiskFails()
     {
         // The file buffers the whole small archive; only the flush meets the full disk.
