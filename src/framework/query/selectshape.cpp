@@ -138,6 +138,8 @@ QString SelectShape::sumStatement(const QString &expression, const QVector<qint6
 
 QString SelectShape::sumStatement(const QString &expression) const
 {
+    if (m_pageable)
+        return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM") + m_fromUnordered;
     return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + m_statement +
            QStringLiteral("\n) ZB_SUM");
 }

@@ -22,7 +22,8 @@ public:
     QString pageStatement(const QVector<qint64> &rowIds) const;
     // SELECT SUM(expression) over the statement's columns of the rows with the given ids.
     QString sumStatement(const QString &expression, const QVector<qint64> &rowIds) const;
-    // SELECT SUM(expression) over all rows the statement gives now.
+    // SELECT SUM(expression) over all rows the statement gives now; for a pageable statement
+    // the expression is over its table's columns, otherwise over the statement's.
     QString sumStatement(const QString &expression) const;
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;

@@ -368,11 +368,13 @@ void TestDataSet::sumsCoverTheRowsShown()
 }
 
 // A field declared only for its sum has no values in the rows: the statement sums it, paged or
-// read whole.
+// read whole, over the columns of its table when it is paged.
 void TestDataSet::sumOnlyFieldsComeFromTheStatement_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::newRow("paged") << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001'";
+    QTest::newRow("paged, summed columns not shown")
+        << "SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001' ORDER BY MONEY_ID";
     QTest::newRow("read whole") << "SELECT DISTINCT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = 'G001001'";
 }
 
