@@ -118,6 +118,20 @@ QString SelectShape::keyStatement() const
 
 QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
 {
+    return rowsStatement(m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".rowid"), rowIds);
+}
+
+// The statement's columns come first, so that a name means what it means in the statement; the
+// table's columns follow for expressions that name columns the statement does not show.
+QString SelectShape::sumStatement(const QString &expression, const QVector<qint64> &rowIds) const
+{
+    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") +
+           rowsStatement(m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".*"), rowIds) +
+           QStringLiteral(") ZB_SUM");
+}
+
+QString SelectShape::rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const
+{
     QString ids;
     ids.reserve(rowIds.size() * 8);
     for (qint64 id : rowIds) {
@@ -125,15 +139,9 @@ QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
             ids += QLatin1Char(',');
         ids += QString::number(id);
     }
-    return QStringLiteral("SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") + tableRef() +
-           QStringLiteral(".rowid FROM ") + m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
-           QStringLiteral(" WHERE ") + tableRef() + QStringLiteral(".rowid IN (") + ids + QLatin1Char(')');
-}
-
-QString SelectShape::sumStatement(const QString &expression, const QVector<qint64> &rowIds) const
-{
-    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + pageStatement(rowIds) +
-           QStringLiteral(") ZB_SUM");
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + m_table +
+           (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) + QStringLiteral(" WHERE ") + tableRef() +
+           QStringLiteral(".rowid IN (") + ids + QLatin1Char(')');
 }
 
 QString SelectShape::sumStatement(const QString &expression) const

@@ -20,7 +20,8 @@ public:
     QString keyStatement() const;
     // The statement's columns followed by the row id, for the given row ids (order not kept).
     QString pageStatement(const QVector<qint64> &rowIds) const;
-    // SELECT SUM(expression) over the statement's columns of the rows with the given ids.
+    // SELECT SUM(expression) over the rows with the given ids; the expression may name the
+    // statement's columns and its table's.
     QString sumStatement(const QString &expression, const QVector<qint64> &rowIds) const;
     // SELECT SUM(expression) over all rows the statement gives now; for a pageable statement
     // the expression is over its table's columns, otherwise over the statement's.
@@ -30,6 +31,8 @@ public:
 
 private:
     QString tableRef() const { return m_alias.isEmpty() ? m_table : m_alias; }
+    // SELECT columns FROM the table WHERE its row id is one of rowIds.
+    QString rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const;
 
     QString m_statement;
     QString m_selectList;

@@ -72,6 +72,8 @@ private slots:
     void lookedUpAndCalculatedFields();
     void calculatedFieldsFollowPostedValues();
     void sumsCoverTheRowsShown();
+    void calculatedSumsOverEitherColumns_data();
+    void calculatedSumsOverEitherColumns();
     void sumOnlyFieldsComeFromTheStatement_data();
     void sumOnlyFieldsComeFromTheStatement();
     void textIsCutAtAWholeCharacter_data();
@@ -365,6 +367,32 @@ void TestDataSet::sumsCoverTheRowsShown()
     set.removeRow(1);
     QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2604.0);
     QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2553.0);
+}
+
+// A calculated field's sum expression may name the statement's columns or its table's.
+void TestDataSet::calculatedSumsOverEitherColumns_data()
+{
+    QTest::addColumn<QString>("sumExpression");
+    QTest::newRow("columns of the statement") << "INTO_N - OUT_N";
+    QTest::newRow("columns of the table") << "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER";
+}
+
+void TestDataSet::calculatedSumsOverEitherColumns()
+{
+    QFETCH(QString, sumExpression);
+    fillJournal(*m_db, 100);
+    DataSet set;
+    set.addCalculatedField(
+        "NET", FieldKind::Float,
+        [](const DataSet &set, const RowValues &row) {
+            return set.valueIn(row, "INTO_N").toDouble() - set.valueIn(row, "OUT_N").toDouble();
+        },
+        sumExpression);
+    set.setSql("SELECT MONEY_ID, MONEY_INTO_NUMBER AS INTO_N, MONEY_OUT_NUMBER AS OUT_N FROM ZB_INTO_OUT_MONEY_TABLE "
+               "WHERE MONEY_TYPE_ID = 'G001001' ORDER BY MONEY_ID");
+    set.open();
+    QCOMPARE(set.value("NET").toDouble(), 0.0);
+    QCOMPARE(set.sum("NET").toDouble(), 2450.0);
 }
 
 // A field declared only for its sum has no values in the rows: the statement sums it, paged or
