@@ -63,6 +63,18 @@ void ArchiveReader::readExactly(char *data, qint64 length, bool header)
     }
 }
 
+bool ArchiveReader::atEnd()
+{
+    char byte;
+    for (;;) {
+        const qint64 n = m_device->peek(&byte, 1);
+        if (n != 0)
+            return false;
+        if (!m_device->isSequential() || !m_device->waitForReadyRead(kStreamWaitMs))
+            return true;
+    }
+}
+
 qint32 ArchiveReader::readInt32(bool header)
 {
     char bytes[4];
@@ -95,8 +107,10 @@ ArchiveReader::Record ArchiveReader::readRecord()
     expect(State::Record);
     const qint32 length = readInt32();
     if (length == 0) {
-        // An end marker in place of a member's name length would otherwise pass for a complete archive.
-        if (m_members < m_memberCount)
+        // A writer skips a counted file that is gone when its turn comes, so fewer members may
+        // end the archive. An end marker before the counted members is damage, though (zeros in
+        // place of the rest would otherwise pass for a complete archive), unless nothing follows.
+        if (m_members < m_memberCount && !atEnd())
             fail(BackupArchiveError::Invalid,
                  QStringLiteral("只有%1个成员，文件头记有%2个").arg(m_members).arg(m_memberCount));
         m_state = State::Done;

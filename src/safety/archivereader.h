@@ -10,8 +10,9 @@ class QIODevice;
 // damaged archive fails instead of yielding fewer or shorter members. Every failure throws
 // BackupArchiveError: Unreadable for a header that cannot be read or a device error, Invalid for
 // damage (short data, bad lengths, bad magic, a member name that cannot be a file name, a stream
-// that does not end, a misplaced or malformed volume change, another member count or more output
-// than the header allows), Compression for a chunk that zlib rejects.
+// that does not end, a misplaced or malformed volume change, more members than the header counts,
+// fewer unless the archive ends right after its end marker, or more output than the header
+// allows), Compression for a chunk that zlib rejects.
 //
 // Call order: readHeader(); then readRecord() until End. After a Member or VolumeChange record
 // call readChunk() until it returns false (the block's terminator); after a VolumeChange first
@@ -64,6 +65,8 @@ private:
 
     [[noreturn]] void fail(int kind, const QString &what) const;
     void readExactly(char *data, qint64 length, bool header);
+    // True when the device has no byte left (a pipe is waited for).
+    bool atEnd();
     qint32 readInt32(bool header = false);
     void readMagic();
     Record volumeChange(const QByteArray &name);

@@ -113,6 +113,21 @@ private Q_SLOTS:
         QCOMPARE(entriesBelow(out), (QStringList{"one", "two"}));
     }
 
+    void memberThatVanishedAfterBeingCounted()
+    {
+        // A writer counts the files first and skips one that is gone by the time it comes to it:
+        // the archive ends right after its end marker with fewer members than counted.
+        const QByteArray bytes =
+            Arc().header(16384 + 3, 2).member("/d/one").zlib(zlibOf(kPiece)).stored("xyz").i32(0).i32(0).b;
+        QString out;
+        QCOMPARE(restoreBytes(bytes, &out), 0);
+        QCOMPARE(entriesBelow(out), QStringList{"one"});
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(ArchiveInspector::inspect(buffer).size(), 1);
+    }
+
     void onlyTheLastComponentCounts()
     {
         QString out;
@@ -157,8 +172,8 @@ private Q_SLOTS:
         QTest::newRow("negative member count") << Arc().header(0, -1).i32(0).b << 5;
         QTest::newRow("more members than counted")
             << Arc().header(0, 1).member("/d/one").i32(0).member("/d/two").i32(0).i32(0).b << 5;
-        QTest::newRow("end marker before the last member")
-            << Arc().header(1, 2).member("/d/one").stored("x").i32(0).i32(0).b << 5;
+        QTest::newRow("end marker amid zeros before the last member")
+            << Arc().header(1, 2).member("/d/one").stored("x").i32(0).i32(0).i32(0).i32(0).b << 5;
         QTest::newRow("missing end marker") << Arc().header(1, 1).member("/d/one").stored("x").i32(0).b << 5;
         QTest::newRow("volume change in a stream") << Arc()
                                                           .header(20000, 1)

@@ -59,7 +59,8 @@ corpus = {
     'damaged-volume-in-stream': header(20000, 1) + member(b'/d/a') + stored(PIECE) + END + i32(12) + b'NEXT:DISK002'
     + b'EC2\0' + stored(b'x') + END + END,
     'damaged-extra-members': header(0, 1) + member(b'/d/a') + END + member(b'/d/b') + END + END,
-    'damaged-missing-member': header(16384 + 3, 3) + two[12:],
+    'valid-vanished-member': header(16384 + 3, 3) + two[12:],
+    'damaged-missing-member': header(16384 + 3, 3) + two[12:] + END * 4,
     'damaged-short-then-more': header(4, 1) + member(b'/d/a') + stored(b'ab') + stored(b'cd') + END + END,
 }
 
