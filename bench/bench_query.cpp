@@ -177,6 +177,17 @@ void BM_SaveEditedRecord(benchmark::State &state)
     }
 }
 
+// The footer's sum of one amount over every row shown, right after opening.
+void BM_SumAmount(benchmark::State &state)
+{
+    journal(static_cast<int>(state.range(0)));
+    TZBQuery query;
+    configure(query, state.range(1) != 0);
+    query.OpenData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(query.sum(QStringLiteral("MONEY_INTO_NUMBER")));
+}
+
 // Arguments: rows, and 1 for the journal window's order (MONEY_DATE, MONEY_ID), 0 for table order.
 void sizes(benchmark::internal::Benchmark *b)
 {
@@ -192,3 +203,4 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_OpenJournal)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_MoveToLast)->Apply(sizes)->Iterations(3);
 BENCHMARK(BM_SaveEditedRecord)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumAmount)->Apply(sizes)->Iterations(3);

@@ -561,26 +561,20 @@ QVariant DataSet::sum(const QString &fieldName) const
         QSqlQuery query = database().exec(m_shape->sumStatement(expression));
         return query.next() ? query.value(0).toDouble() : 0.0;
     }
-    constexpr int idsPerStatement = 1000;
     double total = 0;
-    QVector<qint64> ids;
-    auto sumStored = [&] {
-        QSqlQuery query = database().exec(m_shape->sumStatement(expression, ids));
-        total += query.next() ? query.value(0).toDouble() : 0.0;
-        ids.clear();
-    };
+    QVector<qint64> stored;
     for (int row = 0; row < m_store.count(); ++row) {
         if (const RowValues *values = m_store.held(row)) {
             double number = 0;
             if (FieldValue::readNumber(DecimalText::valueText(values->value(column)), &number))
                 total += number;
         } else {
-            ids.append(m_store.idAt(row));
-            if (ids.size() == idsPerStatement)
-                sumStored();
+            stored.append(m_store.idAt(row));
         }
     }
-    if (!ids.isEmpty())
-        sumStored();
+    for (const QString &statement : m_shape->sumStatements(expression, stored)) {
+        QSqlQuery query = database().exec(statement);
+        total += query.next() ? query.value(0).toDouble() : 0.0;
+    }
     return total;
 }

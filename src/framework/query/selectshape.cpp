@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The statement in upper case with quoted text blanked out and, for nested, parenthesised parts
@@ -123,11 +125,44 @@ QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
 
 // The statement's columns come first, so that a name means what it means in the statement; the
 // table's columns follow for expressions that name columns the statement does not show.
-QString SelectShape::sumStatement(const QString &expression, const QVector<qint64> &rowIds) const
+QStringList SelectShape::sumStatements(const QString &expression, QVector<qint64> rowIds) const
 {
-    return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") +
-           rowsStatement(m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".*"), rowIds) +
-           QStringLiteral(") ZB_SUM");
+    std::sort(rowIds.begin(), rowIds.end());
+    rowIds.erase(std::unique(rowIds.begin(), rowIds.end()), rowIds.end());
+    const QString id = tableRef() + QStringLiteral(".rowid");
+    const QString head = QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (SELECT ") +
+                         m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".* FROM ") +
+                         m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
+                         QStringLiteral(" WHERE ");
+    // SQLite nests an OR chain as deep as it is long and refuses beyond 1000 levels; an IN list
+    // is flat.
+    constexpr int rangesPerStatement = 200;
+    constexpr int singlesPerStatement = 1000;
+    QStringList statements;
+    QStringList terms;
+    QStringList singles;
+    const auto flush = [&] {
+        if (!singles.isEmpty())
+            terms << id + QStringLiteral(" IN (") + singles.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!terms.isEmpty())
+            statements << head + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ZB_SUM");
+        terms.clear();
+        singles.clear();
+    };
+    for (qsizetype first = 0; first < rowIds.size();) {
+        qsizetype last = first;
+        while (last + 1 < rowIds.size() && rowIds.at(last + 1) == rowIds.at(last) + 1)
+            ++last;
+        if (last == first)
+            singles << QString::number(rowIds.at(first));
+        else
+            terms << id + QStringLiteral(" BETWEEN %1 AND %2").arg(rowIds.at(first)).arg(rowIds.at(last));
+        if (terms.size() == rangesPerStatement || singles.size() == singlesPerStatement)
+            flush();
+        first = last + 1;
+    }
+    flush();
+    return statements;
 }
 
 QString SelectShape::rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const

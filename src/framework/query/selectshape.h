@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The outline of a SELECT statement as far as paging needs it. A statement over one table
@@ -20,9 +21,10 @@ public:
     QString keyStatement() const;
     // The statement's columns followed by the row id, for the given row ids (order not kept).
     QString pageStatement(const QVector<qint64> &rowIds) const;
-    // SELECT SUM(expression) over the rows with the given ids; the expression may name the
-    // statement's columns and its table's.
-    QString sumStatement(const QString &expression, const QVector<qint64> &rowIds) const;
+    // SELECT SUM(expression) statements that together cover the rows with the given ids, each
+    // once; the expression may name the statement's columns and its table's. A run of
+    // consecutive ids is one range, so rows read in their table's order take one statement.
+    QStringList sumStatements(const QString &expression, QVector<qint64> rowIds) const;
     // SELECT SUM(expression) over all rows the statement gives now; for a pageable statement
     // the expression is over its table's columns, otherwise over the statement's.
     QString sumStatement(const QString &expression) const;

@@ -72,6 +72,8 @@ private slots:
     void lookedUpAndCalculatedFields();
     void calculatedFieldsFollowPostedValues();
     void sumsCoverTheRowsShown();
+    void sumsOverRunsAndScatteredRows_data();
+    void sumsOverRunsAndScatteredRows();
     void calculatedSumsOverEitherColumns_data();
     void calculatedSumsOverEitherColumns();
     void sumOnlyFieldsComeFromTheStatement_data();
@@ -367,6 +369,34 @@ void TestDataSet::sumsCoverTheRowsShown()
     set.removeRow(1);
     QCOMPARE(set.sum("MONEY_INTO_NUMBER").toDouble(), 2604.0);
     QCOMPARE(set.sum("MONEY_SUM_NUMBER").toDouble(), 2553.0);
+}
+
+// Stored rows are summed by their ids, runs of consecutive ids as ranges, a statement taking a
+// limited number of terms; every row shown must count exactly once.
+void TestDataSet::sumsOverRunsAndScatteredRows_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("one run") << "1 = 1";
+    QTest::newRow("scattered rows") << "rowid % 2 = 0";
+    QTest::newRow("short runs") << "rowid % 3 <> 0";
+    QTest::newRow("runs and single rows") << "rowid % 5 IN (0, 1, 3)";
+}
+
+void TestDataSet::sumsOverRunsAndScatteredRows()
+{
+    QFETCH(QString, condition);
+    fillJournal(*m_db, 3000);
+    DataSet set;
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE " + condition + " ORDER BY MONEY_DATE DESC, MONEY_ID");
+    set.open();
+    QStringList recorded;
+    m_db->db().setRecorder(&recorded);
+    const double sum = set.sum("MONEY_INTO_NUMBER").toDouble();
+    m_db->db().setRecorder(nullptr);
+    QCOMPARE(sum,
+             m_db->scalar("SELECT SUM(MONEY_INTO_NUMBER) FROM ZB_INTO_OUT_MONEY_TABLE WHERE " + condition).toDouble());
+    if (condition == "1 = 1")
+        QCOMPARE(recorded.filter("SUM(").size(), 1);
 }
 
 // A calculated field's sum expression may name the statement's columns or its table's.
