@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -137,6 +140,38 @@ private Q_SLOTS:
         QVERIFY(IsFolder(dir.filePath("copy")));
         QVERIFY(!IsFolder(dir.filePath("single")));
         QVERIFY(!IsFolder(QString()));
+    }
+
+    // A copy that cannot be finished (here: the disk takes no more than 16 KiB per file) leaves the
+    // file it would have replaced as it was.
+    void failedCopyKeepsTheFileItWouldReplace_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("one file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void failedCopyKeepsTheFileItWouldReplace()
+    {
+        QFETCH(bool, wholeFolder);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("from/F001"), QByteArray(64 * 1024, 'n'));
+        writeFile(dir.filePath("to/F001"), "old");
+
+        struct rlimit before;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        struct rlimit small = before;
+        small.rlim_cur = 16 * 1024;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool copied = wholeFolder ? CopyFiles(dir.filePath("from"), dir.filePath("to"))
+                                        : CopyFiles(dir.filePath("from/F001"), dir.filePath("to/F001"));
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!copied);
+        QCOMPARE(readFile(dir.filePath("to/F001")), QByteArray("old"));
+        QCOMPARE(QDir(dir.filePath("to")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"F001"});
     }
 
     void deleteTablesKeepsTheBackupTable()

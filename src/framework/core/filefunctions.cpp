@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,11 +38,30 @@ QString resolvedPath(const QString &path)
     return base;
 }
 
+// The copy is written beside the target and takes its place only once it is complete, so a copy
+// that fails halfway (a full disk, a read error) leaves the file it would have replaced as it was.
 bool copyFile(const QString &from, const QString &to)
 {
-    if (QFileInfo(to).isFile() && !QFile::remove(to))
+    if (QFileInfo(to).isDir())
         return false;
-    return QFile::copy(from, to);
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = in.read(buffer, sizeof buffer);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (out.write(buffer, read) != read)
+            return false;
+    }
+    return out.setPermissions(in.permissions()) && out.commit();
 }
 
 bool copyFolder(const QString &from, const QString &to)
