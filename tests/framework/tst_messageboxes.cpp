@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -133,6 +134,37 @@ private Q_SLOTS:
         whenBoxOpens(fallback, QMessageBox::Ok);
         sink.error(QStringLiteral("x"));
         QCOMPARE(fallback.parent, &mainWindow);
+    }
+
+    // The window a box sits over is closed and deleted while the box waits: the box goes with it,
+    // counts as not confirmed, and the program goes on.
+    void ownerDeletedWhileBoxWaits_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("warning") << false;
+        QTest::newRow("question") << true;
+    }
+    void ownerDeletedWhileBoxWaits()
+    {
+        QFETCH(bool, question);
+        QtMessageSink sink;
+        QPointer<QWidget> owner = new QWidget;
+        owner->show();
+        QApplication::setActiveWindow(owner);
+        std::function<void()> deleteOwnerOnceBoxOpens = [&] {
+            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                QTimer::singleShot(0, deleteOwnerOnceBoxOpens);
+                return;
+            }
+            owner->deleteLater();
+        };
+        QTimer::singleShot(0, deleteOwnerOnceBoxOpens);
+        if (question)
+            QVERIFY(!sink.confirm(QStringLiteral("x")));
+        else
+            sink.warning(QStringLiteral("x"));
+        QVERIFY(owner.isNull());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void explicitOwnerReachesTheSink()

@@ -52,9 +52,14 @@ QMessageBox::StandardButton QtMessageSink::show(QObject *owner, QMessageBox::Ico
         parent->raise();
         parent->activateWindow();
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // On the heap: a window closed and deleted while the box waits takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(icon, caption, text, buttons, parent);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (buttons.testFlag(QMessageBox::Yes))
-        box.setDefaultButton(QMessageBox::Yes);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(QMessageBox::Yes);
+    const int clicked = box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    delete box.data();
+    return static_cast<QMessageBox::StandardButton>(clicked);
 }
