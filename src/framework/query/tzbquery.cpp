@@ -525,12 +525,20 @@ void TZBQuery::SetRecordStatus(const QString &status)
             return;
     }
     InternalChange = true;
-    EditRecord();
-    if (findField(QStringLiteral("STATUS")))
-        setValue(QStringLiteral("STATUS"), status);
-    if (findField(QStringLiteral("VERIFY_NAME")))
-        setValue(QStringLiteral("VERIFY_NAME"), UserName);
-    if (findField(QStringLiteral("VERIFY_DATE")))
-        setValue(QStringLiteral("VERIFY_DATE"), StampDate);
-    SaveRecord();
+    try {
+        EditRecord();
+        if (findField(QStringLiteral("STATUS")))
+            setValue(QStringLiteral("STATUS"), status);
+        if (findField(QStringLiteral("VERIFY_NAME")))
+            setValue(QStringLiteral("VERIFY_NAME"), UserName);
+        if (findField(QStringLiteral("VERIFY_DATE")))
+            setValue(QStringLiteral("VERIFY_DATE"), StampDate);
+        SaveRecord();
+    } catch (...) {
+        // Left open, the record could be changed and saved past the status rules and the
+        // checks: an audit that was not stored is dropped.
+        if (InternalChange)
+            CancelRecord();
+        throw;
+    }
 }

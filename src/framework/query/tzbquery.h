@@ -98,6 +98,8 @@ public:
     void SaveRecord();
     void CancelRecord();
     void DeleteRecord();
+    // Audits the current record (status, auditor's name and date); when it cannot be saved the
+    // change is cancelled and the failure passes on.
     void SetRecordStatus(const QString &status);
     // Fills the field of insert item index again; false (after the error box) when it failed.
     bool GenerateField(int index);

@@ -107,6 +107,8 @@ private slots:
     void operationsInTheWrongStateChangeNothing();
     void gridsDataSourceAndWindowFollowTheOperations();
     void auditOfAVanishedRowEndsTheInternalChange();
+    void failedAuditEndsTheInternalChange_data();
+    void failedAuditEndsTheInternalChange();
     void keyValueOfTheWrongKind_data();
     void keyValueOfTheWrongKind();
 
@@ -1112,6 +1114,41 @@ void TestTZBQuery::auditOfAVanishedRowEndsTheInternalChange()
     QVERIFY(!j.query.InternalChange);
     // The record shown is still the audited one: the rules apply to it again.
     QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.EditRecord());
+}
+
+void TestTZBQuery::failedAuditEndsTheInternalChange_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("audited by another user meanwhile")
+        << "other"
+        << "数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据";
+    QTest::newRow("engine error") << "engine"
+                                  << "数据保存过程发生错误";
+}
+
+// A refused audit must not leave the record open for editing without rules, stamps and checks.
+void TestTZBQuery::failedAuditEndsTheInternalChange()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    if (failure == "other")
+        m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = '已审核'"));
+    else
+        m_db->db().setFaultInjector([](const QString &s) { return s.startsWith("UPDATE "); });
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SetRecordStatus(audited));
+    m_db->db().setFaultInjector(nullptr);
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(j.query.state(), DataSet::State::Browse);
+    QVERIFY(!j.query.InternalChange);
+    QCOMPARE(j.query.text("STATUS"), unaudited);
+    // The next edit is the user's own again: stamped and checked.
+    j.query.EditRecord();
+    QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
+    j.query.setValue("MONEY_INTO_NUMBER", "x");
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
 }
 
 void TestTZBQuery::keyValueOfTheWrongKind_data()
