@@ -137,6 +137,8 @@ private Q_SLOTS:
 
         QVERIFY(CopyFiles(from + "/F001", dir.filePath("single")));
         QCOMPARE(readFile(dir.filePath("single")), QByteArray("one"));
+        QVERIFY(CopyFiles(from + "/F001", dir.filePath("new/folders/single")));
+        QCOMPARE(readFile(dir.filePath("new/folders/single")), QByteArray("one"));
         QVERIFY(IsFolder(dir.filePath("copy")));
         QVERIFY(!IsFolder(dir.filePath("single")));
         QVERIFY(!IsFolder(QString()));

@@ -124,7 +124,8 @@ bool CopyFiles(const QString &from, const QString &to)
         return false;
     if (source.isFile() && !source.isDir()) {
         const QString target = QFileInfo(to).isDir() ? QDir(to).filePath(source.fileName()) : to;
-        return resolvedPath(target) != resolvedPath(from) && copyFile(from, target);
+        return resolvedPath(target) != resolvedPath(from) && QDir().mkpath(QFileInfo(target).absolutePath()) &&
+               copyFile(from, target);
     }
     const QString sourcePath = resolvedPath(from);
     const QString targetPath = resolvedPath(to);
