@@ -49,8 +49,9 @@ std::optional<SqlStatement> KeyConditions::build(const QStringList &columns, con
     bool any = false;
     for (const QString &column : columns) {
         const int index = set.fieldIndex(column);
+        // Without one of its key columns the conditions would name other records' rows too.
         if (index < 0)
-            continue;
+            return std::nullopt;
         const DataField &field = set.field(index);
         const QVariant value = values.value(index);
         if (any)

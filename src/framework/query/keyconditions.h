@@ -20,7 +20,7 @@ public:
     // The statement with the table named in its first line replaced by table.
     static QString withTable(const QString &statement, const QString &table);
     // COLUMN = value AND ... for the values of a row of set. Nothing when a value does not fit
-    // its kind (a number field without a number, a date field without a date) or no column is
-    // a field of the data set.
+    // its kind (a number field without a number, a date field without a date), when a column is
+    // no field of the data set, or when there are no columns.
     static std::optional<SqlStatement> build(const QStringList &columns, const DataSet &set, const RowValues &values);
 };

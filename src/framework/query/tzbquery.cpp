@@ -504,8 +504,9 @@ void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const Q
             KeyedWriter(database(), *this, m_tableName).remove(*conditions);
         } else if (writes && table && !table->key.isEmpty()) {
             const std::optional<SqlStatement> own = KeyConditions::build(table->key, *this, currentValues());
-            if (own)
-                KeyedWriter(database(), *this, m_tableName).remove(*own);
+            if (!own)
+                refuse(QStringLiteral("数据删除过程发生错误"));
+            KeyedWriter(database(), *this, m_tableName).remove(*own);
         }
         transaction.commit();
     } catch (const DatabaseError &) {

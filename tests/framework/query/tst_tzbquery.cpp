@@ -109,6 +109,8 @@ private slots:
     void auditOfAVanishedRowEndsTheInternalChange();
     void failedAuditEndsTheInternalChange_data();
     void failedAuditEndsTheInternalChange();
+    void keyColumnNotShownTouchesNoOtherRow_data();
+    void keyColumnNotShownTouchesNoOtherRow();
     void keyValueOfTheWrongKind_data();
     void keyValueOfTheWrongKind();
 
@@ -1149,6 +1151,57 @@ void TestTZBQuery::failedAuditEndsTheInternalChange()
     QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
     j.query.setValue("MONEY_INTO_NUMBER", "x");
     QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+}
+
+void TestTZBQuery::keyColumnNotShownTouchesNoOtherRow_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::addColumn<bool>("updateStatements");
+    QTest::addColumn<QString>("message"); // empty: the error passes on
+    QTest::newRow("keyed save") << false << true << "数据保存过程发生错误";
+    QTest::newRow("keyed delete") << true << true << "数据删除过程发生错误";
+    QTest::newRow("save by the table's key") << false << false << "";
+    QTest::newRow("delete by the table's key") << true << false << "数据删除过程发生错误";
+}
+
+// A data set whose statement leaves out a key column cannot name its row: conditions on the
+// other key columns alone would change or delete the rows of other records as well.
+void TestTZBQuery::keyColumnNotShownTouchesNoOtherRow()
+{
+    QFETCH(bool, deleting);
+    QFETCH(bool, updateStatements);
+    QFETCH(QString, message);
+    const QString ledger = QStringLiteral("ZB_MONEY_MONTH_TABLE");
+    for (const char *type : {"G001", "G002"})
+        m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_MONTH_TABLE (MONEY_MONTH, MONEY_TYPE_ID, STATUS, NOTE) "
+                                       "VALUES ('2007年03月', ?, '未审核', 'old')"),
+                        {QString::fromLatin1(type)});
+    TZBQuery query;
+    query.setTableName(ledger);
+    query.setSql("SELECT MONEY_MONTH, STATUS, NOTE FROM ZB_MONEY_MONTH_TABLE");
+    if (updateStatements)
+        query.setUpdateSql(JournalFixture::updateSql(ledger, {"MONEY_MONTH", "MONEY_TYPE_ID"}));
+    query.SilentDelete = true;
+    query.OpenData();
+    bool refused = false;
+    try {
+        if (deleting) {
+            query.DeleteRecord();
+        } else {
+            query.EditRecord();
+            query.setValue("NOTE", "new");
+            query.SaveRecord();
+        }
+    } catch (const SilentAbort &) {
+        refused = true;
+    } catch (const DatabaseError &) {
+        refused = message.isEmpty();
+    }
+    QVERIFY(refused);
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(m_db->count(ledger), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ZB_MONEY_MONTH_TABLE WHERE NOTE = 'old'").toInt(), 2);
+    QCOMPARE(query.recordCount(), 2);
 }
 
 void TestTZBQuery::keyValueOfTheWrongKind_data()
