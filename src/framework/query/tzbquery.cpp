@@ -450,7 +450,13 @@ void TZBQuery::DeleteRecord()
     SilentDelete = false;
     if (!isActive() || isEmpty())
         throw SilentAbort();
-    if (state() == State::Insert) {
+    const bool adding = state() == State::Insert;
+    if (!adding)
+        checkDeleteRules();
+    // A pending add or edit is given up only once the user has confirmed.
+    if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
+        throw SilentAbort();
+    if (adding) {
         CancelRecord();
         return;
     }
@@ -458,9 +464,6 @@ void TZBQuery::DeleteRecord()
         cancel();
         setGridsEditing(false);
     }
-    checkDeleteRules();
-    if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
-        throw SilentAbort();
     const RowValues remembered = currentValues();
     const bool keyed = CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
     if (keyed && SqlType != TSqlType::urStandard && (m_tableName.isEmpty() || !hasConditions()))

@@ -92,6 +92,8 @@ private slots:
     void withoutCachedUpdatesChangesGoStraightToTheTable();
     void silentDeleteAppliesToOneDeleteOnly();
     void deleteRemovesTheRecordWithItsDetails();
+    void deleteNotConfirmedKeepsThePendingRecord_data();
+    void deleteNotConfirmedKeepsThePendingRecord();
     void failedDeleteLeavesEverythingInPlace_data();
     void failedDeleteLeavesEverythingInPlace();
     void apostrophesInEveryKindOfValue();
@@ -772,6 +774,47 @@ void TestTZBQuery::deleteRemovesTheRecordWithItsDetails()
     QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 0);
     QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 0);
     QCOMPARE(e.query.recordCount(), 0);
+}
+
+void TestTZBQuery::deleteNotConfirmedKeepsThePendingRecord_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("editing, no") << false << false;
+    QTest::newRow("editing, yes") << false << true;
+    QTest::newRow("adding, no") << true << false;
+    QTest::newRow("adding, yes") << true << true;
+}
+
+// Pressing delete while a record is added or edited asks first; "no" leaves the pending
+// record as the user typed it.
+void TestTZBQuery::deleteNotConfirmedKeepsThePendingRecord()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, confirmed);
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    if (adding)
+        j.query.AddRecord();
+    else
+        j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", "typed");
+    m_messages->answer({confirmed});
+    if (confirmed)
+        j.query.DeleteRecord();
+    else
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord());
+    QCOMPARE(m_messages->texts(Kind::Question), QStringList{"请确认是否删除"});
+    if (confirmed) {
+        QCOMPARE(j.query.state(), DataSet::State::Browse);
+        QCOMPARE(j.query.recordCount(), adding ? 1 : 0);
+        QCOMPARE(m_db->count(journal), adding ? 1 : 0);
+    } else {
+        QCOMPARE(j.query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+        QCOMPARE(j.query.text("MONEY_TEXT_FIELD1"), "typed");
+        QCOMPARE(j.query.recordCount(), adding ? 2 : 1);
+        QCOMPARE(m_db->count(journal), 1);
+    }
 }
 
 void TestTZBQuery::failedDeleteLeavesEverythingInPlace_data()
