@@ -144,6 +144,21 @@ private Q_SLOTS:
         QVERIFY(!IsFolder(QString()));
     }
 
+    // A link where the copy goes is replaced by the copy; the file it points to stays as it was.
+    void copyReplacesALinkNotWhatItPointsTo()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("from/F001"), "new");
+        writeFile(dir.filePath("elsewhere/F001"), "keep");
+        QDir().mkpath(dir.filePath("to"));
+        QVERIFY(QFile::link(dir.filePath("elsewhere/F001"), dir.filePath("to/F001")));
+
+        QVERIFY(CopyFiles(dir.filePath("from"), dir.filePath("to")));
+        QVERIFY(!QFileInfo(dir.filePath("to/F001")).isSymLink());
+        QCOMPARE(readFile(dir.filePath("to/F001")), QByteArray("new"));
+        QCOMPARE(readFile(dir.filePath("elsewhere/F001")), QByteArray("keep"));
+    }
+
     // A copy that cannot be finished (here: the disk takes no more than 16 KiB per file) leaves the
     // file it would have replaced as it was.
     void failedCopyKeepsTheFileItWouldReplace_data()

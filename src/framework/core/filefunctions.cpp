@@ -5,11 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -38,18 +39,19 @@ QString resolvedPath(const QString &path)
     return base;
 }
 
-// The copy is written beside the target and takes its place only once it is complete, so a copy
-// that fails halfway (a full disk, a read error) leaves the file it would have replaced as it was.
+// The copy is written beside the target and takes its place (a link there included, not the file
+// it points to) only once it is complete, so a copy that fails halfway (a full disk, a read error)
+// leaves the file it would have replaced as it was.
 bool copyFile(const QString &from, const QString &to)
 {
-    if (QFileInfo(to).isDir())
+    const QFileInfo target(to);
+    if (target.isDir())
         return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    if (!out.open())
         return false;
     char buffer[64 * 1024];
     for (;;) {
@@ -61,7 +63,12 @@ bool copyFile(const QString &from, const QString &to)
         if (out.write(buffer, read) != read)
             return false;
     }
-    return out.setPermissions(in.permissions()) && out.commit();
+    if (!out.flush() || !out.setPermissions(in.permissions()))
+        return false;
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    out.setAutoRemove(false);
+    return true;
 }
 
 bool copyFolder(const QString &from, const QString &to)
