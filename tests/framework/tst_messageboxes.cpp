@@ -65,6 +65,13 @@ public:
     }
 };
 
+// A window whose close handling fails, as a failing save on closing would.
+class FailingCloseWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent *) override { throw std::runtime_error("save failed"); }
+};
+
 } // namespace
 
 class TestMessageBoxes : public QObject
@@ -203,6 +210,17 @@ private Q_SLOTS:
         QEvent event(QEvent::User);
         QVERIFY(!QCoreApplication::sendEvent(&receiver, &event));
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"std::runtime_error:event failed"});
+    }
+
+    // A window whose closing fails stays open, so that what it holds is not thrown away.
+    void failingCloseKeepsTheWindowOpen()
+    {
+        RecordingMessages messages;
+        FailingCloseWindow window;
+        window.show();
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"std::runtime_error:save failed"});
     }
 
     void bringToFrontRestoresAndShows()
