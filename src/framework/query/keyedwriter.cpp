@@ -84,6 +84,16 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
     }
     if (sets.isEmpty())
         return Outcome::Saved;
+    // This save is the row's last edit: its stamps go in even where they equal the remembered
+    // ones, over those of another editor who saved meanwhile.
+    for (int i : tableFields()) {
+        const DataField &f = m_set.field(i);
+        if (!m_stamps.contains(f.name(), Qt::CaseInsensitive) || m_written.contains(f.name()))
+            continue;
+        sets.append(f.name() + QStringLiteral(" = ?"));
+        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
+        m_written.append(f.name());
+    }
     const QString text = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
                          sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + m_db.render(conditions);
     m_db.exec(text, values);

@@ -11,9 +11,10 @@ class DataSet;
 // Writes the record being edited in a data set to its table's row found by key conditions, in
 // one transaction. An edit writes only the columns that changed since editing began, and only
 // when the row still holds, in those columns, the values it had when editing began; an insert
-// writes every column the table has. Stamp columns (who edited it, when) are written without
-// that comparison: the last editor's stamps win. Engine failures raise DatabaseError after the
-// transaction was rolled back.
+// writes every column the table has. Stamp columns (who edited it, when: the ones stamped in
+// this edit) are written with every edit that writes anything, without that comparison: the
+// last editor's stamps win. Engine failures raise DatabaseError after the transaction was
+// rolled back.
 class KeyedWriter
 {
 public:

@@ -211,6 +211,7 @@ void TZBQuery::EditRecord()
         ZBDS->setActiveColour(false);
     SaveChecks::remember(m_checkData, *this);
     setGridsEditing(true);
+    m_stamped = false;
     if (InternalChange)
         return;
     if (NotEdit) {
@@ -220,6 +221,7 @@ void TZBQuery::EditRecord()
             if (findField(item.FieldName))
                 setValue(item.FieldName, item.Value);
         }
+        m_stamped = true;
     }
     if (Window && !ActiveControl.isEmpty())
         Window->setControlColour(ActiveControl, ColorOnFocus);
@@ -256,6 +258,8 @@ bool TZBQuery::RegenerateField(const QString &fieldName)
 QStringList TZBQuery::stampFields() const
 {
     QStringList names;
+    if (!m_stamped || state() != State::Edit)
+        return names;
     for (const TEditData &item : m_editData)
         names.append(item.FieldName);
     return names;

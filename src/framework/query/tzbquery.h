@@ -123,7 +123,8 @@ private:
     void setGridsEditing(bool editing);
     void recalculateFooter();
     bool hasConditions() const;
-    // The fields the edit list stamps: always written, never a conflict with another editor.
+    // The fields the edit list stamped in this edit (none in program-made changes and when
+    // NotEdit skipped them): always written, never a conflict with another editor.
     QStringList stampFields() const;
     SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
     void keyedSave(const SqlStatement &conditions, bool isNew);
@@ -142,6 +143,7 @@ private:
     TEditDataArray m_editData;
     TZBUpdateSql m_updateSql;
     QString m_confirmedCheck;
+    bool m_stamped = false;
     InsertItems m_items;
     // Records posted in CacheOnly mode and never written: their values before the first post,
     // or none for records added then.
