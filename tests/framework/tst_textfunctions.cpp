@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -142,6 +143,22 @@ private Q_SLOTS:
         QVERIFY(IsFolder(dir.filePath("copy")));
         QVERIFY(!IsFolder(dir.filePath("single")));
         QVERIFY(!IsFolder(QString()));
+    }
+
+    // A folder that cannot be read is a failed copy, not an empty folder copied.
+    void unreadableFolderIsAFailedCopy()
+    {
+        if (::geteuid() == 0)
+            QSKIP("folder permissions do not bind the administrator");
+        QTemporaryDir dir;
+        writeFile(dir.filePath("from/F001"), "one");
+        writeFile(dir.filePath("from/locked/G002"), "two");
+        QVERIFY(QFile::setPermissions(dir.filePath("from/locked"), QFileDevice::Permissions()));
+        const bool copied = CopyFiles(dir.filePath("from"), dir.filePath("to"));
+        QFile::setPermissions(dir.filePath("from/locked"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!copied);
+        QCOMPARE(readFile(dir.filePath("to/F001")), QByteArray("one"));
     }
 
     // A link where the copy goes is replaced by the copy; the file it points to stays as it was.

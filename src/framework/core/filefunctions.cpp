@@ -75,8 +75,11 @@ bool copyFolder(const QString &from, const QString &to)
 {
     if (!QDir().mkpath(to))
         return false;
-    bool ok = true;
     const QDir source(from);
+    // A folder that cannot be read would list as empty and pass for copied.
+    if (!source.isReadable())
+        return false;
+    bool ok = true;
     for (const QFileInfo &entry :
          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QDir(to).filePath(entry.fileName());
