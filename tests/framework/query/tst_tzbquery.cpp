@@ -84,8 +84,8 @@ private slots:
     void numberAndDateSlotsTakeOnlyTheirKind();
     void rowDeletedByAnotherWindowKeepsTheEdit();
     void lostUpdateIsRefused();
+    void changesOfOtherColumnsSurviveTheSave_data();
     void changesOfOtherColumnsSurviveTheSave();
-    void lastSaveLeavesItsEditorStamps();
     void newRowNotFoundAgainIsRolledBack();
     void engineErrorOnSaveKeepsTheEdit();
     void updateErrorWithoutUpdateStatements();
@@ -592,37 +592,26 @@ void TestTZBQuery::lostUpdateIsRefused()
     QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 120.0);
 }
 
+void TestTZBQuery::changesOfOtherColumnsSurviveTheSave_data()
+{
+    QTest::addColumn<bool>("ownStampsBefore");
+    QTest::newRow("stamped by another before") << false;
+    // The save that comes last must leave its own stamps, though they equal the remembered ones.
+    QTest::newRow("stamped by this user today before") << true;
+}
+
 void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
 {
+    QFETCH(bool, ownStampsBefore);
     insertEntry(*m_db, "1", "200703000001", unaudited, 100, 40);
+    if (ownStampsBefore)
+        m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET EDIT_NAME = ?, EDIT_DATE = ?"),
+                        {JournalFixture::user, JournalFixture::today});
     Journal j;
     j.query.EditRecord();
     j.query.setValue("MONEY_INTO_NUMBER", 150);
     // Another user edits another column of the same entry in a window of their own, and so
     // stamps it too: the editor stamps are the last editor's, not a conflict.
-    Journal other;
-    other.query.SetEditData({{"EDIT_NAME", "李四"}, {"EDIT_DATE", "2007-03-16"}});
-    other.query.EditRecord();
-    other.query.setValue("MONEY_OUT_NUMBER", 60);
-    other.query.SaveRecord();
-    j.query.SaveRecord();
-    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
-    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER || '/' || MONEY_OUT_NUMBER || '/' || EDIT_NAME || '/' || "
-                          "EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE")
-                 .toString(),
-             "150.0/60.0/" + JournalFixture::user + "/" + JournalFixture::today);
-}
-
-// The entry was last edited by this user on this day; another user edits it meanwhile. The
-// save that comes last must leave its own stamps, though they equal the remembered ones.
-void TestTZBQuery::lastSaveLeavesItsEditorStamps()
-{
-    insertEntry(*m_db, "1", "200703000001", unaudited, 100, 40);
-    m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET EDIT_NAME = ?, EDIT_DATE = ?"),
-                    {JournalFixture::user, JournalFixture::today});
-    Journal j;
-    j.query.EditRecord();
-    j.query.setValue("MONEY_INTO_NUMBER", 150);
     Journal other;
     other.query.SetEditData({{"EDIT_NAME", "李四"}, {"EDIT_DATE", "2007-03-16"}});
     other.query.EditRecord();
