@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace FieldValue {
 
 bool isEmpty(const QVariant &value)
@@ -75,10 +77,14 @@ QVariant forBinding(FieldKind kind, const QVariant &value)
         return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
     }
     case FieldKind::Integer: {
+        // The nearest whole number, not the truncated one; a number beyond 64 bits has none and
+        // counts as no number.
+        constexpr double beyond64Bits = 9223372036854775808.0;
         double number = 0;
-        if (isEmpty(value) || !readNumber(DecimalText::valueText(value), &number))
+        if (isEmpty(value) || !readNumber(DecimalText::valueText(value), &number) ||
+            !(std::fabs(number) < beyond64Bits))
             return QVariant(QMetaType::fromType<qint64>());
-        return static_cast<qint64>(number);
+        return static_cast<qint64>(std::llround(number));
     }
     case FieldKind::Float: {
         double number = 0;

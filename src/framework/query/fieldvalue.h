@@ -20,7 +20,7 @@ QDate readDate(const QString &text);
 // True when two values of a field of that kind hold the same thing (12.5 and "12.50" do).
 bool same(FieldKind kind, const QVariant &a, const QVariant &b);
 // The value as it is bound into a statement for a column of that kind: text never null,
-// empty numbers and dates null.
+// empty numbers and dates null, integers rounded to the nearest.
 QVariant forBinding(FieldKind kind, const QVariant &value);
 
 } // namespace FieldValue

@@ -1,6 +1,7 @@
 #include "databaseerror.h"
 #include "datafunctions.h"
 #include "datasetmodel.h"
+#include "fieldvalue.h"
 #include "journalfixture.h"
 #include "recordingmessages.h"
 #include "silentabort.h"
@@ -72,6 +73,8 @@ private slots:
     void lookedUpAndCalculatedFields();
     void calculatedFieldsFollowPostedValues();
     void sumsCoverTheRowsShown();
+    void integersAreBoundRounded_data();
+    void integersAreBoundRounded();
     void sumsOverRunsAndScatteredRows_data();
     void sumsOverRunsAndScatteredRows();
     void calculatedSumsOverEitherColumns_data();
@@ -326,6 +329,31 @@ void TestDataSet::calculatedFieldsFollowPostedValues()
     QCOMPARE(set.value("MONEY_INTO_NUMBER").toDouble(), 1000.5);
     QCOMPARE(set.value("NET").toDouble(), 999.5);
     QCOMPARE(set.valueAt(0, set.fieldIndex("NET")).toDouble(), 999.5);
+}
+
+void TestDataSet::integersAreBoundRounded_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QVariant>("bound"); // null: bound as no number
+    const QVariant none(QMetaType::fromType<qint64>());
+    QTest::newRow("whole") << QVariant("12") << QVariant(qint64(12));
+    QTest::newRow("fraction up") << QVariant("12.7") << QVariant(qint64(13));
+    QTest::newRow("negative tie") << QVariant("-2.5") << QVariant(qint64(-3));
+    QTest::newRow("typed as a double") << QVariant(99.6) << QVariant(qint64(100));
+    QTest::newRow("largest") << QVariant("9223372036854774784") << QVariant(qint64(9223372036854774784));
+    QTest::newRow("beyond 64 bits") << QVariant("99999999999999999999") << none;
+    QTest::newRow("at the 64-bit limit") << QVariant("-9223372036854775808") << none;
+    QTest::newRow("not a number") << QVariant("12a") << none;
+}
+
+void TestDataSet::integersAreBoundRounded()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QVariant, bound);
+    const QVariant actual = FieldValue::forBinding(FieldKind::Integer, typed);
+    QCOMPARE(actual.isNull(), bound.isNull());
+    if (!bound.isNull())
+        QCOMPARE(actual.toLongLong(), bound.toLongLong());
 }
 
 void TestDataSet::sumsCoverTheRowsShown()
