@@ -5,7 +5,9 @@
 #include "testdatabase.h"
 #include "transactionscope.h"
 
+#include <QDir>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 using DatePart = SqlDialect::DatePart;
@@ -267,6 +269,25 @@ private Q_SLOTS:
         QCOMPARE(seen.first(), QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES ('a')"));
         t->setFaultInjector({});
         QCOMPARE(t.count("SYS_ID_TABLE"), 0);
+    }
+
+    // A connection name already in use is refused; the connection that holds it keeps its own
+    // database, also after the refused one is gone.
+    void connectionNameInUseIsRefused()
+    {
+        TestDatabase t;
+        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID) VALUES ('mine')"));
+        QTemporaryDir other;
+        const QString otherFile = QDir(other.path()).filePath(Database::sqliteFileName());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database::openSqliteFile(otherFile, t->connectionName(), true));
+        QCOMPARE(t->handle().databaseName(), QDir(t.dataDir()).filePath(Database::sqliteFileName()));
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'mine'"), 1);
+        // A name freed by a closed connection can be used again.
+        {
+            auto first = Database::openSqliteFile(otherFile, QStringLiteral("reused-name"), true);
+        }
+        auto second = Database::openSqliteFile(otherFile, QStringLiteral("reused-name"));
+        QVERIFY(second->handle().isOpen());
     }
 
     void schemaHasEveryTable()

@@ -86,6 +86,12 @@ std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QS
     if (!create && !QFileInfo(path).isFile())
         throw DatabaseError(
             engineError(QStringLiteral("database file %1 does not exist").arg(path), QSqlError::ConnectionError), {});
+    // Adding a connection under a name in use would take it from its owner, and the failed or
+    // later closed newcomer would then remove the owner's connection by that name.
+    if (QSqlDatabase::contains(connectionName))
+        throw DatabaseError(engineError(QStringLiteral("connection name %1 is already in use").arg(connectionName),
+                                        QSqlError::ConnectionError),
+                            {});
     std::unique_ptr<Database> database(new Database(connectionName, Backend::Sqlite));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
