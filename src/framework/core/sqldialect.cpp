@@ -53,9 +53,26 @@ public:
 
 QString SqlDialect::textLiteral(const QString &value) const
 {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('\'');
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\'')) {
+            out += QStringLiteral("''");
+        } else if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += value.at(++i);
+        } else if (c.isSurrogate()) {
+            // SQLite reads a lone surrogate together with the character after it, which would
+            // swallow a doubled apostrophe and end the literal early.
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('\'');
+    return out;
 }
 
 QString SqlDialect::numberLiteral(double value) const
