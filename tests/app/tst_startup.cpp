@@ -241,6 +241,28 @@ private Q_SLOTS:
         QVERIFY(EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias)));
     }
 
+    // An engine configuration that cannot be parsed may hold someone's hand-written aliases: a
+    // failed installation must leave it as it was instead of replacing it with an alias whose
+    // database was just removed again.
+    void unparsableConfigurationIsLeftAlone()
+    {
+        QVERIFY(QDir().mkpath(EngineConfig::configDir()));
+        const QByteArray garbage("[ZBACashLink\nDataDir=/somewhere else\n\x01\xff[Other");
+        {
+            QFile f(EngineConfig::filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        m_dataDir = m_root->filePath("Soft/Data");
+        QString error;
+        QVERIFY(!Installation::create(m_dataDir, &error));
+        QVERIFY(error.contains(EngineConfig::filePath()));
+        QFile f(EngineConfig::filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+        QVERIFY(!QFile::exists(QDir(m_dataDir).filePath(Database::sqliteFileName())));
+    }
+
     // Whatever directory the installation registered is the one the start-up opens, blanks at
     // the end of its name included.
     void startsFromTheRegisteredDirectory()

@@ -88,6 +88,12 @@ bool EngineConfig::registerAlias(const EngineAlias &alias, QString *error)
         return false;
     }
     QSettings ini(filePath(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        // Writing would replace a file that could not be read with the one alias, losing the rest.
+        if (error)
+            *error = QStringLiteral("the engine configuration %1 cannot be read; it is left unchanged").arg(filePath());
+        return false;
+    }
     ini.beginGroup(alias.name);
     ini.setValue(QStringLiteral("Backend"), alias.backendName());
     ini.setValue(QStringLiteral("DataDir"), QDir::cleanPath(alias.dataDir));
