@@ -50,6 +50,11 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
 
+    // An empty name would otherwise install into whatever the current directory happens to be.
+    if (parser.value(dataDir).isEmpty()) {
+        err << "daderozo-install: the data directory must not be empty\n";
+        return 1;
+    }
     if (parser.isSet(ifMissing) && isInstalled())
         return 0;
 
