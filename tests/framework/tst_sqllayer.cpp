@@ -101,9 +101,9 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toDouble(), expected);
     }
 
-    // A value never ends its literal, whatever it holds; it is stored as given, except that a
-    // lone surrogate, which no text encoding can carry, becomes U+FFFD.
-    void valuesStayInsideTheirLiterals_data()
+    // A value never ends its literal, whatever it holds; quoted or bound, it is stored as given,
+    // except that a lone surrogate, which no text encoding can carry, becomes U+FFFD.
+    void textValuesStayIntact_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
@@ -114,10 +114,12 @@ private Q_SLOTS:
         QTest::newRow("lone high surrogate before apostrophe") << QChar(0xD800) + breakOut << replacement + breakOut;
         QTest::newRow("lone low surrogate before apostrophe") << QChar(0xDC00) + breakOut << replacement + breakOut;
         QTest::newRow("high surrogate at the end") << "x" + QString(QChar(0xDBFF)) << "x" + replacement;
+        QTest::newRow("lone high surrogate before a letter")
+            << QChar(0xD83D) + QStringLiteral("ab") << replacement + QStringLiteral("ab");
         QTest::newRow("surrogate pair kept")
             << QString::fromUtf8("\xF0\x9F\x98\x80") + breakOut << QString::fromUtf8("\xF0\x9F\x98\x80") + breakOut;
     }
-    void valuesStayInsideTheirLiterals()
+    void textValuesStayIntact()
     {
         QFETCH(QString, value);
         QFETCH(QString, stored);
@@ -128,7 +130,10 @@ private Q_SLOTS:
         QCOMPARE(t.scalar(t->render(count)).toInt(), 0);
         t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ").text(value).append(")"));
         QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'b'").toString(), stored);
-        QCOMPARE(t.count("SYS_ID_TABLE"), 2);
+        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (?, ?)"),
+                {QStringLiteral("c"), value});
+        QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'c'").toString(), stored);
+        QCOMPARE(t.count("SYS_ID_TABLE"), 3);
     }
 
     // The same composed statements run on SQLite and find the right rows.

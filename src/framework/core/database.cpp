@@ -133,7 +133,7 @@ QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVa
     if (values) {
         ok = query.prepare(text);
         for (const QVariant &v : *values)
-            query.addBindValue(v);
+            query.addBindValue(v.typeId() == QMetaType::QString ? QVariant(SqlDialect::storableText(v.toString())) : v);
         ok = ok && query.exec();
     } else {
         ok = query.exec(text);

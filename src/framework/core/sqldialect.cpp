@@ -51,28 +51,31 @@ public:
 
 } // namespace
 
-QString SqlDialect::textLiteral(const QString &value) const
+QString SqlDialect::storableText(const QString &value)
 {
     QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('\'');
+    out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == QLatin1Char('\'')) {
-            out += QStringLiteral("''");
-        } else if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
             out += c;
             out += value.at(++i);
         } else if (c.isSurrogate()) {
             // SQLite reads a lone surrogate together with the character after it, which would
-            // swallow a doubled apostrophe and end the literal early.
+            // swallow that character (in a literal: a doubled apostrophe, ending it early).
             out += QChar(QChar::ReplacementCharacter);
         } else {
             out += c;
         }
     }
-    out += QLatin1Char('\'');
     return out;
+}
+
+QString SqlDialect::textLiteral(const QString &value) const
+{
+    QString escaped = storableText(value);
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
 QString SqlDialect::numberLiteral(double value) const

@@ -20,6 +20,9 @@ public:
     virtual QString name() const = 0;
     // A text literal: the value between apostrophes, apostrophes inside it doubled.
     QString textLiteral(const QString &value) const;
+    // The text as it can be stored: every lone surrogate (a half of a character that no encoding
+    // can carry) replaced by U+FFFD.
+    static QString storableText(const QString &value);
     virtual QString dateLiteral(QDate date) const = 0;
     // A number written bare: integers as they are, floats in their shortest exact form.
     QString numberLiteral(double value) const;
