@@ -191,6 +191,12 @@ private Q_SLOTS:
         QTest::newRow("such text inside a value is data")
             << "SELECT * FROM SYS_USER_TABLE WHERE NOTE = 'EXTRACT(x'" << false;
         QTest::newRow("sqlite spelling") << "SELECT substr(NAME_ID, 1, 3) FROM SYS_ID_TABLE" << false;
+        QTest::newRow("such text inside a long value is data")
+            << "SELECT * FROM SYS_USER_TABLE WHERE NOTE = '" + QString(200000, QLatin1Char('x')) + " EXTRACT(x'"
+            << false;
+        QTest::newRow("such text inside a long value of doubled apostrophes is data")
+            << "SELECT * FROM SYS_USER_TABLE WHERE NOTE = '" + QStringLiteral("x''").repeated(100000) + " EXTRACT(x'"
+            << false;
     }
     void strictBuildRefusesForeignSyntax()
     {

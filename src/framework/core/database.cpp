@@ -21,7 +21,9 @@ QSqlError engineError(const QString &text, QSqlError::ErrorType type = QSqlError
 // dates: what strict builds check for foreign syntax.
 QString withoutLiterals(const QString &text)
 {
-    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    // Possessive, so that a long literal is matched run by run rather than one character per
+    // backtracking frame, which exhausts the matcher's stack and left the literal unrecognised.
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']++|'')*+'"));
     static const QRegularExpression localDate(QStringLiteral(R"(^'\d{1,2}/\d{1,2}/\d{4}'$)"));
     QString out;
     qsizetype last = 0;
