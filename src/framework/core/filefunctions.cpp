@@ -1,16 +1,15 @@
 #include "filefunctions.h"
 
 #include "engineconfig.h"
+#include "replacingfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -39,18 +38,17 @@ QString resolvedPath(const QString &path)
     return base;
 }
 
-// The copy is written beside the target and takes its place (a link there included, not the file
-// it points to) only once it is complete, so a copy that fails halfway (a full disk, a read error)
-// leaves the file it would have replaced as it was.
+// The copy takes the target's place (a link there included, not the file it points to) only
+// once it is complete, so a copy that fails halfway (a full disk, a read error) leaves the file it
+// would have replaced as it was. The copy has the source's permissions.
 bool copyFile(const QString &from, const QString &to)
 {
-    const QFileInfo target(to);
-    if (target.isDir())
+    if (QFileInfo(to).isDir())
         return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    ReplacingFile out(to);
     if (!out.open())
         return false;
     char buffer[64 * 1024];
@@ -60,15 +58,10 @@ bool copyFile(const QString &from, const QString &to)
             return false;
         if (read == 0)
             break;
-        if (out.write(buffer, read) != read)
+        if (out.device().write(buffer, read) != read)
             return false;
     }
-    if (!out.flush() || !out.setPermissions(in.permissions()))
-        return false;
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    return out.commit() && QFile::setPermissions(to, in.permissions());
 }
 
 bool copyFolder(const QString &from, const QString &to)
