@@ -15,9 +15,6 @@ namespace {
 // Growth allowed beyond the header's total: files may grow while they are being backed up.
 constexpr qint64 kOutputMargin = 256LL * 1024 * 1024;
 
-// How long a pipe or socket may stay silent before its archive counts as ended.
-constexpr int kStreamWaitMs = 60000;
-
 qint64 outputCap(qint32 total)
 {
     if (total == std::numeric_limits<qint32>::max()) // a writer saturates the total beyond 2 GiB

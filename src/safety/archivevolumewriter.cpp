@@ -6,13 +6,6 @@
 #include <QIODevice>
 #include <QtEndian>
 
-namespace {
-
-// How long a pipe or socket may take to accept what is left before the backup counts as failed.
-constexpr int kStreamWaitMs = 60000;
-
-} // namespace
-
 ArchiveVolumeWriter::ArchiveVolumeWriter(QString archiveName)
     : m_archiveName(std::move(archiveName))
 {}
@@ -79,7 +72,7 @@ bool ArchiveVolumeWriter::commit()
     // A pipe or socket holds what it has not sent yet; a receiver that went away shows only here.
     if (m_stream) {
         while (m_stream->bytesToWrite() > 0)
-            if (!m_stream->waitForBytesWritten(kStreamWaitMs))
+            if (!m_stream->waitForBytesWritten(BackupFormat::kStreamWaitMs))
                 return false;
         return true;
     }

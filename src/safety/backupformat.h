@@ -30,6 +30,9 @@ inline constexpr char kVolumeMarker[] = "NEXT:DISK";
 inline constexpr int kVolumeMarkerLength = 9;
 inline constexpr int kVolumeRecordLength = 12;
 inline constexpr char kFileListName[] = "FILE:LIST";
+// How long a pipe or socket may stay silent (reading) or keep data unsent (writing) before the
+// archive counts as ended or the backup as failed.
+inline constexpr int kStreamWaitMs = 60000;
 
 // The texts of the error codes 1..7 ("" for an unknown code).
 QString errorText(int code);

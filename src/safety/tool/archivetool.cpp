@@ -111,6 +111,15 @@ int ArchiveTool::run(const QStringList &arguments)
     return Usage;
 }
 
+TZBBackupFile::TProgressEvent ArchiveTool::progressUntilStopped()
+{
+    return [this](const QString &name, int percent, bool &cont) {
+        progress(name, percent);
+        if (g_stopRequested)
+            cont = false;
+    };
+}
+
 void ArchiveTool::progress(const QString &name, int percent)
 {
     if (!m_showProgress)
@@ -144,11 +153,7 @@ int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, b
     int error = 0;
     backup.OnError = [&](int code, const QString &) { error = code; };
     const StopSignals stopSignals;
-    backup.OnProgress = [this](const QString &name, int percent, bool &cont) {
-        progress(name, percent);
-        if (g_stopRequested)
-            cont = false;
-    };
+    backup.OnProgress = progressUntilStopped();
     backup.OnNeedDisk = [](quint16, bool &) {}; // volumes go beside the archive
     const bool ok = recursive ? backup.backup(directory + QStringLiteral("/* /s"), archive, false)
                               : backup.backup(directory, archive, true);
@@ -259,11 +264,7 @@ int ArchiveTool::extract(const QString &archive, const QString &directory, int m
     m_missingVolume.clear();
     restore.OnError = [&](int code, const QString &) { error = code; };
     const StopSignals stopSignals;
-    restore.OnProgress = [this](const QString &name, int percent, bool &cont) {
-        progress(name, percent);
-        if (g_stopRequested)
-            cont = false;
-    };
+    restore.OnProgress = progressUntilStopped();
     restore.OnNeedDisk = [&](quint16 disk, bool &cont) {
         const QString volume = BackupFormat::volumeName(archive, disk);
         if (QFile probe(volume); !probe.open(QIODevice::ReadOnly)) {

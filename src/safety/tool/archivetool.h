@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archiveinspector.h"
+#include "tzbbackupfile.h"
 
 #include <QStringList>
 
@@ -47,6 +48,8 @@ private:
     // Reports an operation's error code (0: stopped) and gives the exit code.
     int failed(int error, const QString &file, int exitCode);
     void progress(const QString &name, int percent);
+    // A progress handler that shows progress and asks to stop once an interrupt has come.
+    TZBBackupFile::TProgressEvent progressUntilStopped();
     void endProgress();
 
     QTextStream &m_out;
