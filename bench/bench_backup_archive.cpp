@@ -1,5 +1,5 @@
-#include "archiveinspector.h"
-#include "tzbbackupfile.h"
+#include "safety/archiveinspector.h"
+#include "safety/tzbbackupfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Posting to a category that has ten years of monthly ledger rows: the audit and the withdrawal
 // of an entry in the first month, which carries its difference through every later month.
-#include "appstate.h"
-#include "database.h"
-#include "installation.h"
-#include "ledger.h"
-#include "sqlstatement.h"
+#include "framework/sql/database.h"
+#include "framework/sql/sqlstatement.h"
+#include "framework/system/appstate.h"
+#include "framework/system/installation.h"
+#include "money/ledger.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Per-call cost of the number texts that grids and reports format for every cell.
-#include "numbertext.h"
+#include "framework/system/numbertext.h"
 
 #include <benchmark/benchmark.h>
 

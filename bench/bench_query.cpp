@@ -1,9 +1,9 @@
 // Opening, moving through and saving a journal of 100,000 and 1,000,000 entries. The journal is
 // generated at the start of each size (all columns filled) in a temporary directory.
-#include "database.h"
-#include "installation.h"
-#include "transactionscope.h"
-#include "tzbquery.h"
+#include "framework/query/tzbquery.h"
+#include "framework/sql/database.h"
+#include "framework/sql/transactionscope.h"
+#include "framework/system/installation.h"
 
 #include <benchmark/benchmark.h>
 

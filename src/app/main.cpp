@@ -1,11 +1,11 @@
-#include "chinesetranslation.h"
-#include "database.h"
-#include "guardedapplication.h"
-#include "messagesink.h"
-#include "qtmessagesink.h"
-#include "qtstartupui.h"
-#include "singleinstance.h"
-#include "startupsequence.h"
+#include "app/core/startupsequence.h"
+#include "app/ui/qtstartupui.h"
+#include "app/ui/singleinstance.h"
+#include "framework/messages/messagesink.h"
+#include "framework/sql/database.h"
+#include "framework/ui/chinesetranslation.h"
+#include "framework/ui/guardedapplication.h"
+#include "framework/ui/qtmessagesink.h"
 
 int main(int argc, char *argv[])
 {

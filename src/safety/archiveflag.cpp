@@ -1,4 +1,4 @@
-#include "archiveflag.h"
+#include "safety/archiveflag.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "archiveinspector.h"
+#include "safety/archiveinspector.h"
 
-#include "archivereader.h"
-#include "backuparchiveerror.h"
-#include "backupformat.h"
-#include "chunkdecoder.h"
-#include "orderedchunkpipeline.h"
+#include "safety/archivereader.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/backupformat.h"
+#include "safety/chunkdecoder.h"
+#include "safety/orderedchunkpipeline.h"
 
 #include <QFile>
 

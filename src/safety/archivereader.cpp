@@ -1,7 +1,7 @@
-#include "archivereader.h"
+#include "safety/archivereader.h"
 
-#include "backuparchiveerror.h"
-#include "backupformat.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/backupformat.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chunkdecoder.h"
+#include "safety/chunkdecoder.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "archivevolumewriter.h"
+#include "safety/archivevolumewriter.h"
 
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
 #include <QFileDevice>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "replacingfile.h"
+#include "framework/system/replacingfile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "backuparchiveerror.h"
+#include "safety/backuparchiveerror.h"
 
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
 BackupArchiveError::BackupArchiveError(Kind kind, QString detail)
     : m_kind(kind)

@@ -1,8 +1,8 @@
-#include "backupfilecollector.h"
+#include "safety/backupfilecollector.h"
 
-#include "archiveflag.h"
-#include "backupformat.h"
-#include "gbtext.h"
+#include "framework/text/gbtext.h"
+#include "safety/archiveflag.h"
+#include "safety/backupformat.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
-#include "gbtext.h"
+#include "framework/text/gbtext.h"
 
 #include <QFileInfo>
 

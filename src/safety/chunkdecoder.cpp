@@ -1,6 +1,6 @@
-#include "chunkdecoder.h"
+#include "safety/chunkdecoder.h"
 
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
 #include <zlib.h>
 

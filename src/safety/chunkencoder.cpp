@@ -1,6 +1,6 @@
-#include "chunkencoder.h"
+#include "safety/chunkencoder.h"
 
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "orderedchunkpipeline.h"
+#include "safety/orderedchunkpipeline.h"
 
 OrderedChunkPipeline::OrderedChunkPipeline(const std::function<Job()> &makeJob, int threads)
 {

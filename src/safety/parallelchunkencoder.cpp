@@ -1,6 +1,6 @@
-#include "parallelchunkencoder.h"
+#include "safety/parallelchunkencoder.h"
 
-#include "backupformat.h"
+#include "safety/backupformat.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chunkencoder.h"
-#include "orderedchunkpipeline.h"
+#include "safety/chunkencoder.h"
+#include "safety/orderedchunkpipeline.h"
 
 class QIODevice;
 

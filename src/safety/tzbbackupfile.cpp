@@ -1,15 +1,15 @@
-#include "tzbbackupfile.h"
+#include "safety/tzbbackupfile.h"
 
-#include "archiveflag.h"
-#include "archivereader.h"
-#include "archivevolumewriter.h"
-#include "backuparchiveerror.h"
-#include "backupfilecollector.h"
-#include "backupformat.h"
-#include "gbtext.h"
-#include "messagesink.h"
-#include "parallelchunkencoder.h"
-#include "replacingfile.h"
+#include "framework/messages/messagesink.h"
+#include "framework/system/replacingfile.h"
+#include "framework/text/gbtext.h"
+#include "safety/archiveflag.h"
+#include "safety/archivereader.h"
+#include "safety/archivevolumewriter.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/backupfilecollector.h"
+#include "safety/backupformat.h"
+#include "safety/parallelchunkencoder.h"
 
 #include <QCoreApplication>
 #include <QDir>

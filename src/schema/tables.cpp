@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "schema/tables.h"
 
 namespace Schema {
 

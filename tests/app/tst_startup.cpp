@@ -1,11 +1,11 @@
-#include "appstate.h"
-#include "database.h"
-#include "engineconfig.h"
-#include "installation.h"
-#include "recordingmessages.h"
-#include "startupsequence.h"
-#include "startupui.h"
-#include "straytablefiles.h"
+#include "app/core/startupsequence.h"
+#include "app/core/startupui.h"
+#include "app/core/straytablefiles.h"
+#include "framework/sql/database.h"
+#include "framework/system/appstate.h"
+#include "framework/system/engineconfig.h"
+#include "framework/system/installation.h"
+#include "support/recordingmessages.h"
 
 #include <QDir>
 #include <QFile>

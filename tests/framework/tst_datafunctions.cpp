@@ -1,12 +1,12 @@
-#include "appstate.h"
-#include "conversionerror.h"
-#include "database.h"
-#include "databaseerror.h"
-#include "datafunctions.h"
-#include "datetext.h"
-#include "errorhandler.h"
-#include "recordingmessages.h"
-#include "testdatabase.h"
+#include "framework/messages/conversionerror.h"
+#include "framework/messages/errorhandler.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/system/appstate.h"
+#include "framework/system/datafunctions.h"
+#include "framework/text/datetext.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "datetext.h"
+#include "framework/text/datetext.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "conversionerror.h"
-#include "database.h"
-#include "databaseerror.h"
-#include "errorhandler.h"
-#include "guarded.h"
-#include "recordingmessages.h"
-#include "rowchangederror.h"
-#include "silentabort.h"
-#include "testdatabase.h"
+#include "framework/messages/conversionerror.h"
+#include "framework/messages/errorhandler.h"
+#include "framework/messages/guarded.h"
+#include "framework/messages/silentabort.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/rowchangederror.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "gbtext.h"
+#include "framework/text/gbtext.h"
 
 #include <QTest>
 

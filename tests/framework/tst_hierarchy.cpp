@@ -1,6 +1,6 @@
-#include "database.h"
-#include "hierarchy.h"
-#include "testdatabase.h"
+#include "framework/sql/database.h"
+#include "money/hierarchy.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "appstate.h"
-#include "database.h"
-#include "databaseerror.h"
-#include "datafunctions.h"
-#include "hierarchy.h"
-#include "ledger.h"
-#include "ledgerinvariants.h"
-#include "recordingmessages.h"
-#include "testdatabase.h"
-#include "transactionscope.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/transactionscope.h"
+#include "framework/system/appstate.h"
+#include "framework/system/datafunctions.h"
+#include "money/hierarchy.h"
+#include "money/ledger.h"
+#include "support/ledgerinvariants.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

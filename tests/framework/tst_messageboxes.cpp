@@ -1,11 +1,11 @@
-#include "chinesetranslation.h"
-#include "guarded.h"
-#include "guardedapplication.h"
-#include "messageboxes.h"
-#include "qtmessagesink.h"
-#include "recordingmessages.h"
-#include "silentabort.h"
-#include "widgetfunctions.h"
+#include "framework/messages/guarded.h"
+#include "framework/messages/messageboxes.h"
+#include "framework/messages/silentabort.h"
+#include "framework/ui/chinesetranslation.h"
+#include "framework/ui/guardedapplication.h"
+#include "framework/ui/qtmessagesink.h"
+#include "framework/ui/widgetfunctions.h"
+#include "support/recordingmessages.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "numbertext.h"
-#include "recordingmessages.h"
+#include "framework/system/numbertext.h"
+#include "support/recordingmessages.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "database.h"
-#include "databaseerror.h"
-#include "sqlstatement.h"
-#include "tables.h"
-#include "testdatabase.h"
-#include "transactionscope.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/sqlstatement.h"
+#include "framework/sql/transactionscope.h"
+#include "schema/tables.h"
+#include "support/testdatabase.h"
 
 #include <QDir>
 #include <QSqlRecord>

@@ -1,5 +1,5 @@
 #include "archivetestkit.h"
-#include "archivetool.h"
+#include "safety/tool/archivetool.h"
 
 #include <QTemporaryDir>
 #include <QTest>

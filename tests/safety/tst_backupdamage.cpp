@@ -1,8 +1,8 @@
-#include "archiveinspector.h"
 #include "archivetestkit.h"
-#include "backuparchiveerror.h"
-#include "recordingmessages.h"
-#include "tzbbackupfile.h"
+#include "safety/archiveinspector.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/tzbbackupfile.h"
+#include "support/recordingmessages.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

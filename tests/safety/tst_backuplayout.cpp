@@ -1,7 +1,7 @@
 #include "archivetestkit.h"
-#include "backupformat.h"
-#include "gbtext.h"
-#include "tzbbackupfile.h"
+#include "framework/text/gbtext.h"
+#include "safety/backupformat.h"
+#include "safety/tzbbackupfile.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

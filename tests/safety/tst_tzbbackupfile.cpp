@@ -1,11 +1,11 @@
-#include "archiveflag.h"
-#include "archiveinspector.h"
 #include "archivetestkit.h"
-#include "backuparchiveerror.h"
-#include "backupformat.h"
-#include "recordingmessages.h"
-#include "silentabort.h"
-#include "tzbbackupfile.h"
+#include "framework/messages/silentabort.h"
+#include "safety/archiveflag.h"
+#include "safety/archiveinspector.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/backupformat.h"
+#include "safety/tzbbackupfile.h"
+#include "support/recordingmessages.h"
 
 #include <QBuffer>
 #include <QProcess>

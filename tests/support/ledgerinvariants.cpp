@@ -1,9 +1,9 @@
-#include "ledgerinvariants.h"
+#include "support/ledgerinvariants.h"
 
-#include "database.h"
-#include "datetext.h"
-#include "decimaltext.h"
-#include "hierarchy.h"
+#include "framework/sql/database.h"
+#include "framework/text/datetext.h"
+#include "framework/text/decimaltext.h"
+#include "money/hierarchy.h"
 
 #include <QDate>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "recordingmessages.h"
+#include "support/recordingmessages.h"
 
 RecordingMessages::RecordingMessages()
 {

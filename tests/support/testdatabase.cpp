@@ -1,6 +1,6 @@
-#include "testdatabase.h"
+#include "support/testdatabase.h"
 
-#include "installation.h"
+#include "framework/system/installation.h"
 
 #include <QDir>
 

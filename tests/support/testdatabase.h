@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database.h"
+#include "framework/sql/database.h"
 
 #include <QTemporaryDir>
 

@@ -1,14 +1,14 @@
-#include "startupsequence.h"
+#include "app/core/startupsequence.h"
 
-#include "appstate.h"
-#include "database.h"
-#include "datafunctions.h"
-#include "engineconfig.h"
-#include "errorhandler.h"
-#include "filefunctions.h"
-#include "messagesink.h"
-#include "startupui.h"
-#include "straytablefiles.h"
+#include "app/core/startupui.h"
+#include "app/core/straytablefiles.h"
+#include "framework/messages/errorhandler.h"
+#include "framework/messages/messagesink.h"
+#include "framework/sql/database.h"
+#include "framework/system/appstate.h"
+#include "framework/system/datafunctions.h"
+#include "framework/system/engineconfig.h"
+#include "framework/system/filefunctions.h"
 
 #include <QCoreApplication>
 #include <QDate>

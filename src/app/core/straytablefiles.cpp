@@ -1,6 +1,6 @@
-#include "straytablefiles.h"
+#include "app/core/straytablefiles.h"
 
-#include "filefunctions.h"
+#include "framework/system/filefunctions.h"
 
 #include <QDir>
 

@@ -6,9 +6,9 @@
 // Exit codes: 0 created (or, with --if-missing, already installed), 1 bad arguments,
 // 2 refused because a database already exists, 3 creation failed.
 
-#include "database.h"
-#include "engineconfig.h"
-#include "installation.h"
+#include "framework/sql/database.h"
+#include "framework/system/engineconfig.h"
+#include "framework/system/installation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

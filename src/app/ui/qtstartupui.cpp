@@ -1,8 +1,8 @@
-#include "qtstartupui.h"
+#include "app/ui/qtstartupui.h"
 
-#include "messagesink.h"
-#include "singleinstance.h"
-#include "splashwindow.h"
+#include "app/ui/singleinstance.h"
+#include "app/ui/splashwindow.h"
+#include "framework/messages/messagesink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

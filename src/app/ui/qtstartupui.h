@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startupui.h"
+#include "app/core/startupui.h"
 
 #include <QPointer>
 

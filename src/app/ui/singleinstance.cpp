@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "app/ui/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QLocalServer>

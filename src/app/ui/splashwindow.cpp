@@ -1,4 +1,4 @@
-#include "splashwindow.h"
+#include "app/ui/splashwindow.h"
 
 #include <QApplication>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "autonumber.h"
+#include "framework/query/autonumber.h"
 
-#include "datafunctions.h"
+#include "framework/system/datafunctions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appstate.h"
-#include "sqlstatement.h"
+#include "framework/sql/sqlstatement.h"
+#include "framework/system/appstate.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "datafield.h"
+#include "framework/query/datafield.h"
 
-#include "decimaltext.h"
-#include "gbtext.h"
+#include "framework/text/decimaltext.h"
+#include "framework/text/gbtext.h"
 
 DataField::DataField(QString name, FieldKind kind, int width, FieldRole role)
     : m_name(std::move(name))

@@ -1,10 +1,10 @@
-#include "dataset.h"
+#include "framework/query/dataset.h"
 
-#include "database.h"
-#include "databaseerror.h"
-#include "fieldvalue.h"
-#include "sqlstatement.h"
-#include "tables.h"
+#include "framework/query/fieldvalue.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/sqlstatement.h"
+#include "schema/tables.h"
 
 #include <QRegularExpression>
 #include <QSqlField>

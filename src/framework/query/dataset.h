@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datafield.h"
-#include "decimaltext.h"
-#include "rowstore.h"
-#include "selectshape.h"
+#include "framework/query/datafield.h"
+#include "framework/query/rowstore.h"
+#include "framework/query/selectshape.h"
+#include "framework/text/decimaltext.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "datasetmodel.h"
+#include "framework/query/datasetmodel.h"
 
-#include "databaseerror.h"
-#include "dataset.h"
-#include "errorhandler.h"
+#include "framework/messages/errorhandler.h"
+#include "framework/query/dataset.h"
+#include "framework/sql/databaseerror.h"
 
 #include <QItemSelectionModel>
 #include <QLocale>

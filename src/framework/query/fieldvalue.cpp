@@ -1,6 +1,6 @@
-#include "fieldvalue.h"
+#include "framework/query/fieldvalue.h"
 
-#include "decimaltext.h"
+#include "framework/text/decimaltext.h"
 
 #include <QRegularExpression>
 

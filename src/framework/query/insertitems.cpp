@@ -1,9 +1,9 @@
-#include "insertitems.h"
+#include "framework/query/insertitems.h"
 
-#include "autonumber.h"
-#include "database.h"
-#include "dataset.h"
-#include "messageboxes.h"
+#include "framework/messages/messageboxes.h"
+#include "framework/query/autonumber.h"
+#include "framework/query/dataset.h"
+#include "framework/sql/database.h"
 
 #include <QSqlQuery>
 

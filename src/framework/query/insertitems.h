@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appstate.h"
-#include "queryconfig.h"
+#include "framework/query/queryconfig.h"
+#include "framework/system/appstate.h"
 
 #include <QDateTime>
 #include <QString>

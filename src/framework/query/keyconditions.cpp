@@ -1,8 +1,8 @@
-#include "keyconditions.h"
+#include "framework/query/keyconditions.h"
 
-#include "dataset.h"
-#include "decimaltext.h"
-#include "fieldvalue.h"
+#include "framework/query/dataset.h"
+#include "framework/query/fieldvalue.h"
+#include "framework/text/decimaltext.h"
 
 #include <QRegularExpression>
 

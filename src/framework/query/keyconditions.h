@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datafield.h"
-#include "sqlstatement.h"
+#include "framework/query/datafield.h"
+#include "framework/sql/sqlstatement.h"
 
 #include <QStringList>
 

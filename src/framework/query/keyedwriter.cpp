@@ -1,10 +1,10 @@
-#include "keyedwriter.h"
+#include "framework/query/keyedwriter.h"
 
-#include "database.h"
-#include "dataset.h"
-#include "fieldvalue.h"
-#include "tables.h"
-#include "transactionscope.h"
+#include "framework/query/dataset.h"
+#include "framework/query/fieldvalue.h"
+#include "framework/sql/database.h"
+#include "framework/sql/transactionscope.h"
+#include "schema/tables.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sqlstatement.h"
+#include "framework/sql/sqlstatement.h"
 
 #include <QString>
 #include <QStringList>

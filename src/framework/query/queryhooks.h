@@ -1,6 +1,6 @@
 #pragma once
 
-#include "queryconfig.h"
+#include "framework/query/queryconfig.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "rowstore.h"
+#include "framework/query/rowstore.h"
 
 void RowStore::reset(QVector<qint64> ids, Fetcher fetcher)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafield.h"
+#include "framework/query/datafield.h"
 
 #include <QHash>
 #include <QVector>

@@ -1,11 +1,11 @@
-#include "savechecks.h"
+#include "framework/query/savechecks.h"
 
-#include "database.h"
-#include "databaseerror.h"
-#include "dataset.h"
-#include "fieldvalue.h"
-#include "messageboxes.h"
-#include "queryhooks.h"
+#include "framework/messages/messageboxes.h"
+#include "framework/query/dataset.h"
+#include "framework/query/fieldvalue.h"
+#include "framework/query/queryhooks.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

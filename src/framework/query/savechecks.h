@@ -1,7 +1,7 @@
 #pragma once
 
-#include "queryconfig.h"
-#include "sqlstatement.h"
+#include "framework/query/queryconfig.h"
+#include "framework/sql/sqlstatement.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "selectshape.h"
+#include "framework/query/selectshape.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "statusrules.h"
+#include "framework/query/statusrules.h"
 
 bool StatusRules::locks(const QString &status) const
 {

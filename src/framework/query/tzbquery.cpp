@@ -1,15 +1,15 @@
-#include "tzbquery.h"
+#include "framework/query/tzbquery.h"
 
-#include "database.h"
-#include "databaseerror.h"
-#include "keyconditions.h"
-#include "keyedwriter.h"
-#include "messageboxes.h"
-#include "rowchangederror.h"
-#include "savechecks.h"
-#include "silentabort.h"
-#include "tables.h"
-#include "transactionscope.h"
+#include "framework/messages/messageboxes.h"
+#include "framework/messages/silentabort.h"
+#include "framework/query/keyconditions.h"
+#include "framework/query/keyedwriter.h"
+#include "framework/query/savechecks.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/rowchangederror.h"
+#include "framework/sql/transactionscope.h"
+#include "schema/tables.h"
 
 TZBQuery::TZBQuery(QObject *parent)
     : DataSet(parent)

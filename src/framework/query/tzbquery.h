@@ -1,11 +1,11 @@
 #pragma once
 
-#include "appstate.h"
-#include "dataset.h"
-#include "insertitems.h"
-#include "queryconfig.h"
-#include "queryhooks.h"
-#include "statusrules.h"
+#include "framework/query/dataset.h"
+#include "framework/query/insertitems.h"
+#include "framework/query/queryconfig.h"
+#include "framework/query/queryhooks.h"
+#include "framework/query/statusrules.h"
+#include "framework/system/appstate.h"
 
 #include <QDateTime>
 

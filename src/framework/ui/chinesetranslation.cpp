@@ -1,4 +1,4 @@
-#include "chinesetranslation.h"
+#include "framework/ui/chinesetranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

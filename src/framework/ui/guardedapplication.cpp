@@ -1,6 +1,6 @@
-#include "guardedapplication.h"
+#include "framework/ui/guardedapplication.h"
 
-#include "errorhandler.h"
+#include "framework/messages/errorhandler.h"
 
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)

@@ -1,4 +1,4 @@
-#include "qtmessagesink.h"
+#include "framework/ui/qtmessagesink.h"
 
 #include <QApplication>
 #include <QWidget>

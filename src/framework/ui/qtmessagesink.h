@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messagesink.h"
+#include "framework/messages/messagesink.h"
 
 #include <QMessageBox>
 #include <QPointer>

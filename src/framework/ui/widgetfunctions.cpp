@@ -1,4 +1,4 @@
-#include "widgetfunctions.h"
+#include "framework/ui/widgetfunctions.h"
 
 #include <QComboBox>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
-#include "archivetool.h"
+#include "safety/tool/archivetool.h"
 
-#include "archiveinspector.h"
-#include "backuparchiveerror.h"
-#include "backupformat.h"
-#include "gbtext.h"
-#include "tzbbackupfile.h"
+#include "framework/text/gbtext.h"
+#include "safety/archiveinspector.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/backupformat.h"
+#include "safety/tzbbackupfile.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archiveinspector.h"
-#include "tzbbackupfile.h"
+#include "safety/archiveinspector.h"
+#include "safety/tzbbackupfile.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "archivetool.h"
+#include "safety/tool/archivetool.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

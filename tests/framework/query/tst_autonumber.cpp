@@ -1,8 +1,8 @@
-#include "autonumber.h"
-#include "journalfixture.h"
-#include "recordingmessages.h"
-#include "silentabort.h"
-#include "testdatabase.h"
+#include "framework/messages/silentabort.h"
+#include "framework/query/autonumber.h"
+#include "support/journalfixture.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "databaseerror.h"
-#include "datafunctions.h"
-#include "datasetmodel.h"
-#include "fieldvalue.h"
-#include "journalfixture.h"
-#include "recordingmessages.h"
-#include "silentabort.h"
-#include "testdatabase.h"
-#include "transactionscope.h"
-#include "tzbquery.h"
+#include "framework/messages/silentabort.h"
+#include "framework/query/datasetmodel.h"
+#include "framework/query/fieldvalue.h"
+#include "framework/query/tzbquery.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/transactionscope.h"
+#include "framework/system/datafunctions.h"
+#include "support/journalfixture.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

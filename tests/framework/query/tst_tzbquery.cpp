@@ -1,12 +1,12 @@
-#include "databaseerror.h"
-#include "databaseerrorsense.h"
-#include "datasetmodel.h"
-#include "journalfixture.h"
-#include "keyconditions.h"
-#include "recordingmessages.h"
-#include "silentabort.h"
-#include "testdatabase.h"
-#include "tzbquery.h"
+#include "framework/messages/silentabort.h"
+#include "framework/query/datasetmodel.h"
+#include "framework/query/keyconditions.h"
+#include "framework/query/tzbquery.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/databaseerrorsense.h"
+#include "support/journalfixture.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "archivefuzzcheck.h"
 
-#include "archiveinspector.h"
-#include "backuparchiveerror.h"
-#include "tzbbackupfile.h"
+#include "safety/archiveinspector.h"
+#include "safety/backuparchiveerror.h"
+#include "safety/tzbbackupfile.h"
 
 #include <QBuffer>
 #include <QDir>

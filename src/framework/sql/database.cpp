@@ -1,0 +1,187 @@
+#include "framework/sql/database.h"
+
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/enginealias.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+
+namespace {
+
+Database *g_primary = nullptr;
+
+QSqlError engineError(const QString &text, QSqlError::ErrorType type = QSqlError::StatementError)
+{
+    return QSqlError(text, text, type);
+}
+
+// The statement with its quoted literals left out, except those that look like local-dialect
+// dates: what strict builds check for foreign syntax.
+QString withoutLiterals(const QString &text)
+{
+    // Possessive, so that a long literal is matched run by run rather than one character per
+    // backtracking frame, which exhausts the matcher's stack and left the literal unrecognised.
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']++|'')*+'"));
+    static const QRegularExpression localDate(QStringLiteral(R"(^'\d{1,2}/\d{1,2}/\d{4}'$)"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = literal.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += localDate.match(m.captured()).hasMatch() ? m.captured() : QStringLiteral("?");
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
+void applySqliteSettings(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    // LIKE compares case-sensitively, as the desktop engine did; a rollback journal that is
+    // removed after each transaction leaves one self-contained file; FULL survives power loss.
+    for (const char *pragma : {"PRAGMA case_sensitive_like = ON", "PRAGMA journal_mode = DELETE",
+                               "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = OFF"}) {
+        if (!q.exec(QString::fromLatin1(pragma)))
+            throw DatabaseError(q.lastError(), QString::fromLatin1(pragma));
+    }
+}
+
+} // namespace
+
+QString Database::sqliteFileName()
+{
+    return QStringLiteral("daderozo.sqlite");
+}
+
+Database::Database(const QString &connectionName, Backend backend)
+    : m_name(connectionName)
+    , m_backend(backend)
+    , m_dialect(backend == Backend::Sqlite ? &SqlDialect::sqlite() : &SqlDialect::local())
+{}
+
+Database::~Database()
+{
+    if (g_primary == this)
+        g_primary = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+std::unique_ptr<Database> Database::open(const EngineAlias &alias, const QString &connectionName)
+{
+    if (alias.backend == EngineAlias::Backend::Sqlite)
+        return openSqliteFile(QDir(alias.dataDir).filePath(sqliteFileName()), connectionName, false);
+    throw DatabaseError(
+        engineError(QStringLiteral("backend %1 is not available in this build").arg(alias.backendName()),
+                    QSqlError::ConnectionError),
+        {});
+}
+
+std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QString &connectionName, bool create)
+{
+    if (!create && !QFileInfo(path).isFile())
+        throw DatabaseError(
+            engineError(QStringLiteral("database file %1 does not exist").arg(path), QSqlError::ConnectionError), {});
+    // Adding a connection under a name in use would take it from its owner, and the failed or
+    // later closed newcomer would then remove the owner's connection by that name.
+    if (QSqlDatabase::contains(connectionName))
+        throw DatabaseError(engineError(QStringLiteral("connection name %1 is already in use").arg(connectionName),
+                                        QSqlError::ConnectionError),
+                            {});
+    std::unique_ptr<Database> database(new Database(connectionName, Backend::Sqlite));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(create ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
+                                : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READWRITE"));
+    if (!db.open())
+        throw DatabaseError(db.lastError(), {});
+    applySqliteSettings(db);
+    return database;
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Database::checkStatementText(const QString &text, const QString &fixedText) const
+{
+#ifdef DADEROZO_STRICT_SQL
+    if (m_dialect->carriesForeignSyntax(fixedText))
+        throw DatabaseError(engineError(QStringLiteral("statement carries syntax of another dialect: %1").arg(text)),
+                            text);
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(fixedText);
+#endif
+}
+
+QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVariantList *values)
+{
+    checkStatementText(text, fixedText);
+    if (m_recorder)
+        m_recorder->append(text);
+    if (m_failWhen && m_failWhen(text))
+        throw DatabaseError(engineError(QStringLiteral("injected failure")), text);
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    bool ok;
+    if (values) {
+        ok = query.prepare(text);
+        for (const QVariant &v : *values)
+            query.addBindValue(v.typeId() == QMetaType::QString ? QVariant(SqlDialect::storableText(v.toString())) : v);
+        ok = ok && query.exec();
+    } else {
+        ok = query.exec(text);
+    }
+    if (!ok)
+        throw DatabaseError(query.lastError(), text);
+    return query;
+}
+
+QSqlQuery Database::exec(const SqlStatement &statement)
+{
+    return run(statement.render(*m_dialect), statement.fixedText(*m_dialect), nullptr);
+}
+
+QSqlQuery Database::exec(const QString &composed)
+{
+    return run(composed, withoutLiterals(composed), nullptr);
+}
+
+QSqlQuery Database::exec(const QString &withPlaceholders, const QVariantList &values)
+{
+    return run(withPlaceholders, withoutLiterals(withPlaceholders), &values);
+}
+
+void Database::execControl(const QString &text, bool injectable)
+{
+    if (injectable && m_failWhen && m_failWhen(text))
+        throw DatabaseError(engineError(QStringLiteral("injected failure")), text);
+    QSqlQuery query(handle());
+    if (!query.exec(text))
+        throw DatabaseError(query.lastError(), text);
+}
+
+Database *Database::primary()
+{
+    return g_primary;
+}
+
+Database &Database::requirePrimary()
+{
+    if (!g_primary)
+        throw std::logic_error("no primary database connection");
+    return *g_primary;
+}
+
+void Database::setPrimary(Database *database)
+{
+    g_primary = database;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/sql/sqldialect.h"
+#include "framework/sql/sqlstatement.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+struct EngineAlias;
+
+// One database connection, named like the engine's database names ("ZBCashDataBase" for the
+// program's connection). Every statement of the system runs through it: it renders composed
+// statements in the backend's dialect, raises DatabaseError on failure, lets tests record the
+// statements run and inject faults, and in strict builds refuses statement text that still
+// carries syntax of another dialect.
+class Database
+{
+public:
+    enum class Backend { Sqlite, Postgres };
+
+    // File name of the SQLite database inside a data directory.
+    static QString sqliteFileName();
+
+    // Opens the database that alias stands for. Throws DatabaseError when it cannot be opened
+    // (a missing SQLite file is such a failure: the program never creates a database).
+    static std::unique_ptr<Database> open(const EngineAlias &alias, const QString &connectionName);
+    // Opens (create: or creates) an SQLite database file. Throws DatabaseError on failure.
+    static std::unique_ptr<Database> openSqliteFile(const QString &path, const QString &connectionName,
+                                                    bool create = false);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Backend backend() const { return m_backend; }
+    const SqlDialect &dialect() const { return *m_dialect; }
+    QString connectionName() const { return m_name; }
+    QSqlDatabase handle() const;
+
+    QString render(const SqlStatement &statement) const { return statement.render(*m_dialect); }
+
+    // Run a statement; the query is forward-only and positioned before its first row.
+    QSqlQuery exec(const SqlStatement &statement);
+    // Run statement text composed elsewhere from program text and quoted values.
+    QSqlQuery exec(const QString &composed);
+    // Run a statement with ? placeholders and bound values.
+    QSqlQuery exec(const QString &withPlaceholders, const QVariantList &values);
+
+    // Nesting depth of open TransactionScopes (0 outside any transaction).
+    int transactionDepth() const { return static_cast<int>(m_scopes.size()); }
+
+    // Test seams: every statement run is appended to sink (nullptr stops recording); a fault
+    // injector returning true for a statement makes it fail as if the engine had refused it.
+    void setRecorder(QStringList *sink) { m_recorder = sink; }
+    void setFaultInjector(std::function<bool(const QString &statement)> failWhen) { m_failWhen = std::move(failWhen); }
+
+    // The program's connection "ZBCashDataBase", used by the shared data functions. Not owned.
+    static Database *primary();
+    // The primary connection; throws std::logic_error when none is set (a programming fault).
+    static Database &requirePrimary();
+    static void setPrimary(Database *database);
+
+private:
+    friend class TransactionScope;
+    Database(const QString &connectionName, Backend backend);
+    void checkStatementText(const QString &text, const QString &fixedText) const;
+    QSqlQuery run(const QString &text, const QString &fixedText, const QVariantList *values);
+    // Transaction control; not recorded. Rollbacks are never failed by the fault injector.
+    void execControl(const QString &text, bool injectable = true);
+
+    QString m_name;
+    Backend m_backend;
+    const SqlDialect *m_dialect;
+    // Serial numbers of the open TransactionScopes, outermost first.
+    QList<quint64> m_scopes;
+    quint64 m_lastScope = 0;
+    QStringList *m_recorder = nullptr;
+    std::function<bool(const QString &)> m_failWhen;
+};

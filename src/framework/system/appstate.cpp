@@ -1,0 +1,15 @@
+#include "framework/system/appstate.h"
+
+namespace {
+AppState g_state;
+}
+
+AppState &appState()
+{
+    return g_state;
+}
+
+void resetAppState()
+{
+    g_state = AppState{};
+}

@@ -1,0 +1,245 @@
+#include "framework/system/datafunctions.h"
+
+#include "framework/messages/conversionerror.h"
+#include "framework/messages/messageboxes.h"
+#include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/transactionscope.h"
+#include "framework/system/appstate.h"
+#include "framework/text/datetext.h"
+#include "framework/text/decimaltext.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include <cmath>
+
+double ReadNumber(const QString &text)
+{
+    QString rest = text;
+    const qsizetype yuan = rest.indexOf(QChar(0xFFE5)); // ￥
+    if (yuan >= 0)
+        rest = rest.mid(yuan + 1);
+    rest.remove(QLatin1Char(','));
+    rest = rest.trimmed();
+    // Only plain decimal notation counts: no hexadecimal, no exponent, no "inf" or "nan".
+    static const QRegularExpression decimal(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    if (!decimal.match(rest).hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = rest.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+bool ExecSql(Database &db, const SqlStatement &statement)
+{
+    try {
+        db.exec(statement);
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+bool ExecSql(const SqlStatement &statement)
+{
+    Database *db = Database::primary();
+    return db && ExecSql(*db, statement);
+}
+
+SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
+{
+    static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
+    SqlStatement out;
+    qsizetype last = 0;
+    int used = 0;
+    for (auto it = marker.globalMatch(format); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int index = m.captured(1).toInt() - 1;
+        if (index < 0 || index >= arguments.size())
+            throw ConversionError(ConversionError::Kind::FormatMismatch,
+                                  QStringLiteral("statement format refers to a missing argument"));
+        out.append(format.mid(last, m.capturedStart() - last));
+        const QVariant &value = arguments.at(index);
+        switch (value.typeId()) {
+        case QMetaType::QDate:
+            out.date(value.toDate());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            out.integer(value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            out.number(value.toDouble());
+            break;
+        default:
+            out.text(value.toString());
+            break;
+        }
+        used = std::max(used, index + 1);
+        last = m.capturedEnd();
+    }
+    if (used != arguments.size())
+        throw ConversionError(ConversionError::Kind::FormatMismatch,
+                              QStringLiteral("statement format leaves arguments unused"));
+    return out.append(format.mid(last));
+}
+
+bool ExecSqlFormat(Database &db, const QString &format, const QVariantList &arguments)
+{
+    return ExecSql(db, FormatSql(format, arguments));
+}
+
+bool ExecSqlFormat(const QString &format, const QVariantList &arguments)
+{
+    return ExecSql(FormatSql(format, arguments));
+}
+
+QSqlQuery OpenSql(Database &db, const SqlStatement &statement)
+{
+    return db.exec(statement);
+}
+
+QSqlQuery OpenSql(const SqlStatement &statement)
+{
+    return OpenSql(Database::requirePrimary(), statement);
+}
+
+QString ScalarText(Database &db, const SqlStatement &statement)
+{
+    QSqlQuery q = db.exec(statement);
+    return q.next() ? DecimalText::valueText(q.value(0)) : QString();
+}
+
+QString ScalarText(const SqlStatement &statement)
+{
+    return ScalarText(Database::requirePrimary(), statement);
+}
+
+QString ScalarTextFormat(Database &db, const QString &format, const QVariantList &arguments)
+{
+    return ScalarText(db, FormatSql(format, arguments));
+}
+
+QString ScalarTextFormat(const QString &format, const QVariantList &arguments)
+{
+    return ScalarText(FormatSql(format, arguments));
+}
+
+double ScalarNumber(Database &db, const SqlStatement &statement)
+{
+    QSqlQuery q = db.exec(statement);
+    return q.next() ? ReadNumber(DecimalText::valueText(q.value(0))) : 0;
+}
+
+double ScalarNumber(const SqlStatement &statement)
+{
+    return ScalarNumber(Database::requirePrimary(), statement);
+}
+
+QVariant ScalarValues(Database &db, const SqlStatement &statement)
+{
+    QSqlQuery q = db.exec(statement);
+    if (!q.next())
+        return {};
+    const int columns = q.record().count();
+    if (columns == 1)
+        return q.value(0);
+    QVariantList values;
+    for (int i = 0; i < columns; ++i)
+        values.append(q.value(i));
+    return values;
+}
+
+QVariant ScalarValues(const SqlStatement &statement)
+{
+    return ScalarValues(Database::requirePrimary(), statement);
+}
+
+QString ReadSetting(Database &db, const QString &name)
+{
+    SqlStatement s("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = ");
+    s.text(name);
+    return ScalarText(db, s);
+}
+
+QString ReadSetting(const QString &name)
+{
+    return ReadSetting(Database::requirePrimary(), name);
+}
+
+bool SettingIsYes(Database &db, const QString &name)
+{
+    return ReadSetting(db, name) == QStringLiteral("是");
+}
+
+bool SettingIsYes(const QString &name)
+{
+    return SettingIsYes(Database::requirePrimary(), name);
+}
+
+bool WriteSetting(Database &db, const QString &name, const QString &value)
+{
+    try {
+        TransactionScope scope(db);
+        SqlStatement count("SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = ");
+        count.text(name);
+        SqlStatement write;
+        if (ScalarNumber(db, count) >= 1)
+            write.append("UPDATE SYS_ID_TABLE SET AUTO_ID = ").text(value).append("  WHERE NAME_ID = ").text(name);
+        else
+            write.append("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(")
+                .text(name)
+                .append(",")
+                .text(value)
+                .append(")");
+        db.exec(write);
+        scope.commit();
+        return true;
+    } catch (const DatabaseError &) {
+        ShowWarning(QStringLiteral("参数保存过程发生错误"));
+        return false;
+    }
+}
+
+bool WriteSetting(const QString &name, const QString &value)
+{
+    return WriteSetting(Database::requirePrimary(), name, value);
+}
+
+int LoadNumberingMode(Database &db)
+{
+    const QString text = ReadSetting(db, QStringLiteral("分类编号"));
+    int mode = 1;
+    if (!text.trimmed().isEmpty()) {
+        const double read = std::round(ReadNumber(text));
+        if (read >= 0 && read <= 3)
+            mode = static_cast<int>(read);
+    }
+    appState().NumberingMode = mode;
+    return mode;
+}
+
+int LoadNumberingMode()
+{
+    return LoadNumberingMode(Database::requirePrimary());
+}
+
+void LoadWorkingDate()
+{
+    QDate today = QDate::currentDate();
+    if (appState().SqlType == TSqlType::urSql_Server) {
+        if (Database *db = Database::primary()) {
+            try {
+                const QDate server = DateText::parse(ScalarText(*db, SqlStatement("SELECT CURRENT_DATE")).left(10));
+                if (server.isValid())
+                    today = server;
+            } catch (const DatabaseError &) {
+            }
+        }
+    }
+    appState().TodayText = DateText::format(today);
+}
