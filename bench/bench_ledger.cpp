@@ -17,6 +17,7 @@ struct LedgerFixture
 {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
+    AppState stamp;
 
     explicit LedgerFixture(bool durable)
     {
@@ -25,11 +26,11 @@ struct LedgerFixture
         Installation::createSchema(*db);
         if (!durable)
             db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        appState().CurrentUserName = QStringLiteral("bench");
-        appState().TodayText = QStringLiteral("2020-01-01");
+        stamp.CurrentUserName = QStringLiteral("bench");
+        stamp.TodayText = QStringLiteral("2020-01-01");
         // One entry per month for ten years creates the rows.
         for (QDate month(2010, 1, 15); month < QDate(2020, 1, 1); month = month.addMonths(1))
-            PostToLedger(*db, month, QStringLiteral("001"), QStringLiteral("收入"), true, 12.34, 567.89);
+            (void)PostToLedger(*db, stamp, month, QStringLiteral("001"), QStringLiteral("收入"), true, 12.34, 567.89);
     }
 };
 
@@ -40,9 +41,9 @@ void postAndWithdraw(benchmark::State &state)
     const double rows = count.next() ? count.value(0).toDouble() : 0;
     count.finish();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            PostToLedger(*fixture.db, QDate(2010, 1, 20), QStringLiteral("001"), QStringLiteral("收入"), true, 1, 100));
-        benchmark::DoNotOptimize(PostToLedger(*fixture.db, QDate(2010, 1, 20), QStringLiteral("001"),
+        benchmark::DoNotOptimize(PostToLedger(*fixture.db, fixture.stamp, QDate(2010, 1, 20), QStringLiteral("001"),
+                                              QStringLiteral("收入"), true, 1, 100));
+        benchmark::DoNotOptimize(PostToLedger(*fixture.db, fixture.stamp, QDate(2010, 1, 20), QStringLiteral("001"),
                                               QStringLiteral("收入"), false, 1, 100));
     }
     state.counters["ledger_rows"] = rows;

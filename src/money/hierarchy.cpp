@@ -96,11 +96,6 @@ QString MoneyTypePath(Database &db, const QString &code)
         .join(QLatin1Char('-'));
 }
 
-QString MoneyTypePath(const QString &code)
-{
-    return MoneyTypePath(Database::requirePrimary(), code);
-}
-
 QString TopMoneyType(Database &db, const QString &code)
 {
     QSet<QString> seen;
@@ -119,19 +114,9 @@ QString TopMoneyType(Database &db, const QString &code)
     return {};
 }
 
-QString TopMoneyType(const QString &code)
-{
-    return TopMoneyType(Database::requirePrimary(), code);
-}
-
 QString CompanyPath(Database &db, const QString &code)
 {
     return namesToRoot(db, QStringLiteral("SELECT PRIOR_ID,COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE COMPANY_ID = "),
                        code)
         .join(QString());
-}
-
-QString CompanyPath(const QString &code)
-{
-    return CompanyPath(Database::requirePrimary(), code);
 }

@@ -22,12 +22,9 @@ SqlStatement CompanyPrefixCondition(const QString &code, int level, const QStrin
 // empty for an unknown code. A damaged hierarchy (a missing ancestor, a loop, more than four
 // levels) gives an empty text too.
 QString MoneyTypePath(Database &db, const QString &code);
-QString MoneyTypePath(const QString &code);
 // The code of the top-level category that holds the category (the category itself when it is
 // top-level); empty for an unknown code, the root and a damaged hierarchy.
 QString TopMoneyType(Database &db, const QString &code);
-QString TopMoneyType(const QString &code);
 // The names of a department and its ancestors below the organisation, joined without a
 // separator; empty for an unknown code, the organisation itself and a damaged hierarchy.
 QString CompanyPath(Database &db, const QString &code);
-QString CompanyPath(const QString &code);

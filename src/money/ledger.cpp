@@ -1,6 +1,5 @@
 #include "money/ledger.h"
 
-#include "framework/messages/messageboxes.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
@@ -68,9 +67,10 @@ SqlStatement rowsHoldingDate(const char *select, const QString &code, QDate date
 class Posting
 {
 public:
-    Posting(Database &db, QDate date, const QString &code, const QString &name, bool post, qint64 expense,
-            qint64 income)
+    Posting(Database &db, const AppState &state, QDate date, const QString &code, const QString &name, bool post,
+            qint64 expense, qint64 income)
         : m_db(db)
+        , m_state(state)
         , m_date(date)
         , m_code(code)
         , m_name(name)
@@ -108,6 +108,7 @@ private:
                             const QString &month) const;
 
     Database &m_db;
+    const AppState &m_state;
     QDate m_date;
     QString m_code;
     QString m_name;
@@ -237,7 +238,7 @@ void Posting::insertMonth()
         const QVariant value = ScalarValues(m_db, balance);
         brought = centsOf(value.toDouble());
     }
-    QDate created = DateText::parse(appState().TodayText);
+    QDate created = DateText::parse(m_state.TodayText);
     if (!created.isValid())
         created = QDate::currentDate();
     SqlStatement insert("INSERT INTO ZB_MONEY_MONTH_TABLE(STATUS,MONEY_MONTH,MONEY_TYPE_ID,MONEY_START_DATE,"
@@ -247,7 +248,7 @@ void Posting::insertMonth()
     insert.date(m_period.start).append(",").date(m_period.end).append(",");
     insert.number(amount(brought)).append(",").number(amount(m_income));
     insert.append(",").number(amount(m_expense)).append(",");
-    insert.number(amount(brought + m_delta)).append(",").text(appState().CurrentUserName);
+    insert.number(amount(brought + m_delta)).append(",").text(m_state.CurrentUserName);
     insert.append(",").date(created).append(")");
     m_db.exec(insert);
 }
@@ -317,53 +318,28 @@ LedgerPeriod LedgerMonth(Database &db, QDate date)
     return LedgerMonth(date, cutoffDay(db));
 }
 
-LedgerPeriod LedgerMonth(QDate date)
-{
-    return LedgerMonth(Database::requirePrimary(), date);
-}
-
-bool PostToLedger(Database &db, QDate date, const QString &code, const QString &name, bool post, double expense,
-                  double income, const std::function<void()> &alongside)
+Outcome PostToLedger(Database &db, const AppState &state, QDate date, const QString &code, const QString &name,
+                     bool post, double expense, double income, const std::function<void()> &alongside)
 {
     std::optional<TransactionScope> scope;
     try {
         if (!date.isValid())
             throw Unpostable();
-        Posting posting(db, date, code, name, post, centsOf(expense), centsOf(income));
+        Posting posting(db, state, date, code, name, post, centsOf(expense), centsOf(income));
         scope.emplace(db);
-        if (!posting.run()) {
-            // The transaction ends before the box waits for the user: no lock is held meanwhile.
-            scope.reset();
-            ShowWarning(posting.refusal());
-            return false;
-        }
+        if (!posting.run())
+            return Outcome::warning(posting.refusal()); // the scope ends first: no lock while it is shown
     } catch (const DatabaseError &) {
-        scope.reset();
-        ShowError(failureMessage);
-        return false;
+        return Outcome::error(failureMessage);
     } catch (const Unpostable &) {
-        scope.reset();
-        ShowError(failureMessage);
-        return false;
+        return Outcome::error(failureMessage);
     }
     if (alongside)
         alongside();
     try {
         scope->commit();
     } catch (const DatabaseError &) {
-        ShowError(failureMessage);
-        return false;
+        return Outcome::error(failureMessage);
     }
-    return true;
-}
-
-bool PostToLedger(Database &db, QDate date, const QString &code, const QString &name, bool post, double expense,
-                  double income)
-{
-    return PostToLedger(db, date, code, name, post, expense, income, {});
-}
-
-bool PostToLedger(QDate date, const QString &code, const QString &name, bool post, double expense, double income)
-{
-    return PostToLedger(Database::requirePrimary(), date, code, name, post, expense, income, {});
+    return Outcome::done();
 }

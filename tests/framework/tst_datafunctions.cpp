@@ -42,16 +42,16 @@ private Q_SLOTS:
     {
         TestDatabase t;
         RecordingMessages messages;
-        QVERIFY(ExecSql(SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','1')")));
-        QVERIFY(!ExecSql(SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','2')")));
-        QVERIFY(!ExecSql(SqlStatement("THIS IS NOT SQL")));
+        QVERIFY(ExecSql(t.db(), SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','1')")));
+        QVERIFY(!ExecSql(t.db(), SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','2')")));
+        QVERIFY(!ExecSql(t.db(), SqlStatement("THIS IS NOT SQL")));
         QVERIFY(messages.shown.isEmpty()); // failures are reported by the result only
 
         // Values go in quoted, whatever they hold.
-        QVERIFY(ExecSqlFormat("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(%1,%2)",
+        QVERIFY(ExecSqlFormat(t.db(), "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(%1,%2)",
                               {QStringLiteral("O'Brien'); DROP TABLE SYS_ID_TABLE; --"), 12.5}));
         QCOMPARE(t.count("SYS_ID_TABLE"), 2);
-        QCOMPARE(ScalarTextFormat("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = %1",
+        QCOMPARE(ScalarTextFormat(t.db(), "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = %1",
                                   {QStringLiteral("O'Brien'); DROP TABLE SYS_ID_TABLE; --")}),
                  QStringLiteral("12.5"));
         QCOMPARE(FormatSql("WHERE D = %2 AND N = %1", {7, QDate(2007, 3, 9)}).render(SqlDialect::local()),
@@ -60,23 +60,25 @@ private Q_SLOTS:
         // A format that does not fit its arguments reaches the user as the format message.
         std::exception_ptr mismatch;
         try {
-            ExecSqlFormat("SELECT %1, %2", {1});
+            ExecSqlFormat(t.db(), "SELECT %1, %2", {1});
         } catch (...) {
             mismatch = std::current_exception();
         }
         QCOMPARE(presentError(mismatch).warning, QStringLiteral("指定的格式与参数类型不匹配!"));
 
-        QCOMPARE(ScalarText(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), QString());
-        QCOMPARE(ScalarNumber(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")), 1.0);
-        QCOMPARE(ScalarNumber(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), 0.0);
-        QVERIFY(!ScalarValues(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")).isValid());
-        QCOMPARE(ScalarValues(SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")).toString(),
+        QCOMPARE(ScalarText(t.db(), SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")),
+                 QString());
+        QCOMPARE(ScalarNumber(t.db(), SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")), 1.0);
+        QCOMPARE(ScalarNumber(t.db(), SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")), 0.0);
+        QVERIFY(
+            !ScalarValues(t.db(), SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'none'")).isValid());
+        QCOMPARE(ScalarValues(t.db(), SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")).toString(),
                  QStringLiteral("1"));
-        QCOMPARE(ScalarValues(SqlStatement("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")),
+        QCOMPARE(ScalarValues(t.db(), SqlStatement("SELECT NAME_ID, AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'a'")),
                  QVariant(QVariantList{QStringLiteral("a"), QStringLiteral("1")}));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, ScalarText(SqlStatement("SELECT X FROM NO_SUCH_TABLE")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, ScalarText(t.db(), SqlStatement("SELECT X FROM NO_SUCH_TABLE")));
 
-        QSqlQuery q = OpenSql(SqlStatement("SELECT NAME_ID FROM SYS_ID_TABLE ORDER BY NAME_ID"));
+        QSqlQuery q = OpenSql(t.db(), SqlStatement("SELECT NAME_ID FROM SYS_ID_TABLE ORDER BY NAME_ID"));
         QStringList names;
         while (q.next())
             names.append(q.value(0).toString());
@@ -106,36 +108,38 @@ private Q_SLOTS:
         QFETCH(QString, expression);
         TestDatabase t;
         const SqlStatement s("SELECT " + expression);
-        QTEST(ScalarNumber(s), "number");
-        QTEST(ScalarText(s), "text");
+        QTEST(ScalarNumber(t.db(), s), "number");
+        QTEST(ScalarText(t.db(), s), "text");
     }
 
     void settingsAreWrittenAndRead()
     {
         TestDatabase t;
         RecordingMessages messages;
-        QCOMPARE(ReadSetting("收支编号"), QString());
-        QVERIFY(!SettingIsYes("收支编号"));
+        QCOMPARE(ReadSetting(t.db(), "收支编号"), QString());
+        QVERIFY(!SettingIsYes(t.db(), "收支编号"));
         QStringList seen;
         t->setRecorder(&seen);
-        QVERIFY(WriteSetting("收支编号", "是"));
-        QVERIFY(WriteSetting("收支编号", "否"));
+        QVERIFY(WriteSetting(t.db(), "收支编号", "是"));
+        QVERIFY(WriteSetting(t.db(), "收支编号", "否"));
         t->setRecorder(nullptr);
         QCOMPARE(seen, (QStringList{"SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = '收支编号'",
                                     "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('收支编号','是')",
                                     "SELECT COUNT(AUTO_ID) FROM SYS_ID_TABLE WHERE NAME_ID = '收支编号'",
                                     "UPDATE SYS_ID_TABLE SET AUTO_ID = '否'  WHERE NAME_ID = '收支编号'"}));
-        QCOMPARE(ReadSetting("收支编号"), QStringLiteral("否"));
-        QVERIFY(!SettingIsYes("收支编号"));
-        QVERIFY(WriteSetting("整页打印", "是"));
-        QVERIFY(SettingIsYes("整页打印"));
+        QCOMPARE(ReadSetting(t.db(), "收支编号"), QStringLiteral("否"));
+        QVERIFY(!SettingIsYes(t.db(), "收支编号"));
+        QVERIFY(WriteSetting(t.db(), "整页打印", "是"));
+        QVERIFY(SettingIsYes(t.db(), "整页打印"));
         QVERIFY(messages.shown.isEmpty());
 
         t->setFaultInjector([](const QString &sql) { return sql.startsWith("UPDATE"); });
-        QVERIFY(!WriteSetting("整页打印", "否"));
+        const Outcome refused = WriteSetting(t.db(), "整页打印", "否");
         t->setFaultInjector({});
-        QCOMPARE(messages.texts(), QStringList{"参数保存过程发生错误"});
-        QCOMPARE(ReadSetting("整页打印"), QStringLiteral("是"));
+        QCOMPARE(refused.box(), Outcome::Box::Warning);
+        QCOMPARE(refused.message(), QStringLiteral("参数保存过程发生错误"));
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(ReadSetting(t.db(), "整页打印"), QStringLiteral("是"));
     }
 
     void numberingMode_data()
@@ -157,20 +161,21 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         TestDatabase t;
         if (stored != "-")
-            QVERIFY(WriteSetting("分类编号", stored));
-        appState().NumberingMode = -5;
-        QTEST(LoadNumberingMode(), "mode");
-        QTEST(appState().NumberingMode, "mode");
+            QVERIFY(WriteSetting(t.db(), "分类编号", stored));
+        AppState state;
+        state.NumberingMode = -5;
+        QTEST(LoadNumberingMode(t.db(), state), "mode");
+        QTEST(state.NumberingMode, "mode");
     }
 
     void workingDateIsToday()
     {
-        resetAppState();
+        AppState state;
         const QDate before = QDate::currentDate();
-        LoadWorkingDate();
-        const QDate read = DateText::parse(appState().TodayText);
+        LoadWorkingDate(state, nullptr);
+        const QDate read = DateText::parse(state.TodayText);
         QVERIFY(read == before || read == QDate::currentDate());
-        QCOMPARE(appState().TodayText.size(), 10);
+        QCOMPARE(state.TodayText.size(), 10);
     }
 };
 

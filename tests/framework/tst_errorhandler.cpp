@@ -1,6 +1,7 @@
 #include "framework/messages/conversionerror.h"
 #include "framework/messages/errorhandler.h"
 #include "framework/messages/guarded.h"
+#include "framework/messages/outcome.h"
 #include "framework/messages/silentabort.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
@@ -157,6 +158,23 @@ private Q_SLOTS:
         auto abort = guarded([] { throw SilentAbort(); });
         abort(true, QStringLiteral("ignored signal arguments"));
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Logic returns its refusal; the command boundary shows it in its box and ends the command.
+    void refusalsAreShownAtTheCommandBoundary()
+    {
+        RecordingMessages messages;
+        RequireDone(messages, Outcome::done());
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, RequireDone(messages, Outcome::warning("余额不足")));
+        QVERIFY(!ShowOutcome(messages, Outcome::error("保存失败")));
+        QCOMPARE(messages.texts(Kind::Warning), QStringList{"余额不足"});
+        QCOMPARE(messages.texts(Kind::Error), QStringList{"保存失败"});
+
+        const Result<QString> refused = Outcome::warning("超出范围");
+        QVERIFY(!refused);
+        QCOMPARE(refused.value(), QString());
+        QCOMPARE(refused.outcome().message(), QStringLiteral("超出范围"));
     }
 };
 

@@ -94,16 +94,16 @@ private Q_SLOTS:
         addDepartment(t, "001", "G001", "财务部");
         addDepartment(t, "001002", "001", "出纳组");
 
-        QCOMPARE(MoneyTypePath("001001001"), QStringLiteral("收入-拨款-上级拨款"));
-        QCOMPARE(MoneyTypePath("001"), QStringLiteral("收入"));
-        QCOMPARE(MoneyTypePath("999"), QString());
-        QCOMPARE(TopMoneyType("001001001"), QStringLiteral("001"));
-        QCOMPARE(TopMoneyType("001"), QStringLiteral("001"));
-        QCOMPARE(TopMoneyType("G001"), QString());
-        QCOMPARE(TopMoneyType("999"), QString());
-        QCOMPARE(CompanyPath("001002"), QStringLiteral("财务部出纳组"));
-        QCOMPARE(CompanyPath("G001"), QString());
-        QCOMPARE(CompanyPath("404"), QString());
+        QCOMPARE(MoneyTypePath(t.db(), "001001001"), QStringLiteral("收入-拨款-上级拨款"));
+        QCOMPARE(MoneyTypePath(t.db(), "001"), QStringLiteral("收入"));
+        QCOMPARE(MoneyTypePath(t.db(), "999"), QString());
+        QCOMPARE(TopMoneyType(t.db(), "001001001"), QStringLiteral("001"));
+        QCOMPARE(TopMoneyType(t.db(), "001"), QStringLiteral("001"));
+        QCOMPARE(TopMoneyType(t.db(), "G001"), QString());
+        QCOMPARE(TopMoneyType(t.db(), "999"), QString());
+        QCOMPARE(CompanyPath(t.db(), "001002"), QStringLiteral("财务部出纳组"));
+        QCOMPARE(CompanyPath(t.db(), "G001"), QString());
+        QCOMPARE(CompanyPath(t.db(), "404"), QString());
     }
 
     // A damaged hierarchy ends the climb with the unknown code's result instead of looping.
@@ -125,8 +125,8 @@ private Q_SLOTS:
         TestDatabase t;
         for (qsizetype i = 0; i + 1 < rows.size(); i += 2)
             addCategory(t, rows.at(i), rows.at(i + 1), "n" + rows.at(i));
-        QCOMPARE(TopMoneyType(code), QString());
-        QCOMPARE(MoneyTypePath(code), QString());
+        QCOMPARE(TopMoneyType(t.db(), code), QString());
+        QCOMPARE(MoneyTypePath(t.db(), code), QString());
     }
 };
 

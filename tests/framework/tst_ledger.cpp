@@ -25,8 +25,8 @@ class Books
 public:
     Books()
     {
-        appState().CurrentUserName = QStringLiteral("张三");
-        appState().TodayText = QStringLiteral("2007-05-20");
+        state.CurrentUserName = QStringLiteral("张三");
+        state.TodayText = QStringLiteral("2007-05-20");
         addCategory("001", "G001", "收入");
         addCategory("001001", "001", "拨款");
         addCategory("002", "G001", "支出");
@@ -52,6 +52,7 @@ public:
     }
 
     // Audits (post) or withdraws the entry: the ledger and the entry's status in one transaction.
+    // A refusal is shown as the audit command shows it.
     bool audit(const QString &id, bool post)
     {
         SqlStatement read("SELECT MONEY_TYPE_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER FROM "
@@ -64,11 +65,12 @@ public:
         const double into = q.value(2).toDouble();
         const double out = q.value(3).toDouble();
         q.finish();
-        return PostToLedger(db(), date, top, MoneyTypePath(db(), top), post, out, into, [&] {
-            SqlStatement status("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ");
-            status.text(post ? "已审核" : "未审核").append(" WHERE MONEY_RECORD_ID = ").text(id);
-            t->exec(status);
-        });
+        return ShowOutcome(MessageSink::current(),
+                           PostToLedger(db(), state, date, top, MoneyTypePath(db(), top), post, out, into, [&] {
+                               SqlStatement status("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ");
+                               status.text(post ? "已审核" : "未审核").append(" WHERE MONEY_RECORD_ID = ").text(id);
+                               t->exec(status);
+                           }));
     }
 
     QString status(const QString &id)
@@ -114,6 +116,7 @@ public:
     }
 
     TestDatabase t;
+    AppState state;
 
 private:
     int m_serial = 0;
@@ -211,10 +214,10 @@ private Q_SLOTS:
     void cutoffComesFromTheSetting()
     {
         TestDatabase t;
-        QVERIFY(WriteSetting("GACCOUNT_DAY", "25"));
-        QCOMPARE(LedgerMonth(QDate(2007, 3, 26)).month, QStringLiteral("2007年04月"));
-        QVERIFY(WriteSetting("GACCOUNT_DAY", "abc"));
-        QCOMPARE(LedgerMonth(QDate(2007, 3, 26)).month, QStringLiteral("2007年03月"));
+        QVERIFY(WriteSetting(t.db(), "GACCOUNT_DAY", "25"));
+        QCOMPARE(LedgerMonth(t.db(), QDate(2007, 3, 26)).month, QStringLiteral("2007年04月"));
+        QVERIFY(WriteSetting(t.db(), "GACCOUNT_DAY", "abc"));
+        QCOMPARE(LedgerMonth(t.db(), QDate(2007, 3, 26)).month, QStringLiteral("2007年03月"));
     }
 
     void postingCreatesRowsAndCarriesForward()
@@ -379,21 +382,25 @@ private Q_SLOTS:
         const QString id = b.addEntry("001", QDate(2007, 3, 10), 20, 0);
         {
             TransactionScope scope(b.db());
-            QVERIFY(PostToLedger(b.db(), QDate(2007, 3, 10), "001", "收入", true, 0, 20));
+            QVERIFY(PostToLedger(b.db(), b.state, QDate(2007, 3, 10), "001", "收入", true, 0, 20));
             QCOMPARE(b.t->transactionDepth(), 1);
         } // the caller gave up: the posting is gone with its transaction
         QCOMPARE(b.t.count("ZB_MONEY_MONTH_TABLE"), 0);
 
         const QStringList before = b.snapshot();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 PostToLedger(b.db(), QDate(2007, 3, 10), "001", "收入", true, 0, 20,
-                                              [] { throw std::runtime_error("status change failed"); }));
+                                 (void)PostToLedger(b.db(), b.state, QDate(2007, 3, 10), "001", "收入", true, 0, 20,
+                                                    [] { throw std::runtime_error("status change failed"); }));
         QCOMPARE(b.snapshot(), before);
         QCOMPARE(b.t->transactionDepth(), 0);
 
-        QVERIFY(!PostToLedger(b.db(), QDate(), "001", "收入", true, 0, 20));
-        QVERIFY(!PostToLedger(b.db(), QDate(2007, 3, 10), "001", "收入", true, 0, 1e300));
-        QCOMPARE(messages.texts(), (QStringList{failure, failure}));
+        for (const Outcome &refused :
+             {PostToLedger(b.db(), b.state, QDate(), "001", "收入", true, 0, 20),
+              PostToLedger(b.db(), b.state, QDate(2007, 3, 10), "001", "收入", true, 0, 1e300)}) {
+            QCOMPARE(refused.box(), Outcome::Box::Error);
+            QCOMPARE(refused.message(), failure);
+        }
+        QVERIFY(messages.shown.isEmpty());
         QCOMPARE(b.snapshot(), before);
         QVERIFY(b.audit(id, true));
     }

@@ -1,5 +1,4 @@
 #include "framework/system/numbertext.h"
-#include "support/recordingmessages.h"
 
 #include <QTest>
 
@@ -110,16 +109,17 @@ private Q_SLOTS:
     void amountInCapitals()
     {
         QFETCH(QString, amount);
-        RecordingMessages messages;
-        QTEST(AmountInCapitals(amount), "capitals");
-        QVERIFY(messages.shown.isEmpty());
+        const Result<QString> capitals = AmountInCapitals(amount);
+        QVERIFY(capitals);
+        QTEST(capitals.value(), "capitals");
     }
 
     void moreThanTwelveDigitsIsRefused()
     {
-        RecordingMessages messages;
-        QCOMPARE(AmountInCapitals("1000000000000.5"), QString());
-        QCOMPARE(messages.texts(), QStringList{"所处理数据超出范围!"});
+        const Result<QString> capitals = AmountInCapitals("1000000000000.5");
+        QVERIFY(!capitals);
+        QCOMPARE(capitals.outcome().box(), Outcome::Box::Warning);
+        QCOMPARE(capitals.outcome().message(), QStringLiteral("所处理数据超出范围!"));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "framework/system/datafunctions.h"
 
 #include "framework/messages/conversionerror.h"
-#include "framework/messages/messageboxes.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
@@ -39,12 +38,6 @@ bool ExecSql(Database &db, const SqlStatement &statement)
     } catch (const DatabaseError &) {
         return false;
     }
-}
-
-bool ExecSql(const SqlStatement &statement)
-{
-    Database *db = Database::primary();
-    return db && ExecSql(*db, statement);
 }
 
 SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
@@ -93,19 +86,9 @@ bool ExecSqlFormat(Database &db, const QString &format, const QVariantList &argu
     return ExecSql(db, FormatSql(format, arguments));
 }
 
-bool ExecSqlFormat(const QString &format, const QVariantList &arguments)
-{
-    return ExecSql(FormatSql(format, arguments));
-}
-
 QSqlQuery OpenSql(Database &db, const SqlStatement &statement)
 {
     return db.exec(statement);
-}
-
-QSqlQuery OpenSql(const SqlStatement &statement)
-{
-    return OpenSql(Database::requirePrimary(), statement);
 }
 
 QString ScalarText(Database &db, const SqlStatement &statement)
@@ -114,30 +97,15 @@ QString ScalarText(Database &db, const SqlStatement &statement)
     return q.next() ? DecimalText::valueText(q.value(0)) : QString();
 }
 
-QString ScalarText(const SqlStatement &statement)
-{
-    return ScalarText(Database::requirePrimary(), statement);
-}
-
 QString ScalarTextFormat(Database &db, const QString &format, const QVariantList &arguments)
 {
     return ScalarText(db, FormatSql(format, arguments));
-}
-
-QString ScalarTextFormat(const QString &format, const QVariantList &arguments)
-{
-    return ScalarText(FormatSql(format, arguments));
 }
 
 double ScalarNumber(Database &db, const SqlStatement &statement)
 {
     QSqlQuery q = db.exec(statement);
     return q.next() ? ReadNumber(DecimalText::valueText(q.value(0))) : 0;
-}
-
-double ScalarNumber(const SqlStatement &statement)
-{
-    return ScalarNumber(Database::requirePrimary(), statement);
 }
 
 QVariant ScalarValues(Database &db, const SqlStatement &statement)
@@ -154,11 +122,6 @@ QVariant ScalarValues(Database &db, const SqlStatement &statement)
     return values;
 }
 
-QVariant ScalarValues(const SqlStatement &statement)
-{
-    return ScalarValues(Database::requirePrimary(), statement);
-}
-
 QString ReadSetting(Database &db, const QString &name)
 {
     SqlStatement s("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = ");
@@ -166,22 +129,12 @@ QString ReadSetting(Database &db, const QString &name)
     return ScalarText(db, s);
 }
 
-QString ReadSetting(const QString &name)
-{
-    return ReadSetting(Database::requirePrimary(), name);
-}
-
 bool SettingIsYes(Database &db, const QString &name)
 {
     return ReadSetting(db, name) == QStringLiteral("是");
 }
 
-bool SettingIsYes(const QString &name)
-{
-    return SettingIsYes(Database::requirePrimary(), name);
-}
-
-bool WriteSetting(Database &db, const QString &name, const QString &value)
+Outcome WriteSetting(Database &db, const QString &name, const QString &value)
 {
     try {
         TransactionScope scope(db);
@@ -198,19 +151,13 @@ bool WriteSetting(Database &db, const QString &name, const QString &value)
                 .append(")");
         db.exec(write);
         scope.commit();
-        return true;
+        return Outcome::done();
     } catch (const DatabaseError &) {
-        ShowWarning(QStringLiteral("参数保存过程发生错误"));
-        return false;
+        return Outcome::warning(QStringLiteral("参数保存过程发生错误"));
     }
 }
 
-bool WriteSetting(const QString &name, const QString &value)
-{
-    return WriteSetting(Database::requirePrimary(), name, value);
-}
-
-int LoadNumberingMode(Database &db)
+int LoadNumberingMode(Database &db, AppState &state)
 {
     const QString text = ReadSetting(db, QStringLiteral("分类编号"));
     int mode = 1;
@@ -219,20 +166,15 @@ int LoadNumberingMode(Database &db)
         if (read >= 0 && read <= 3)
             mode = static_cast<int>(read);
     }
-    appState().NumberingMode = mode;
+    state.NumberingMode = mode;
     return mode;
 }
 
-int LoadNumberingMode()
-{
-    return LoadNumberingMode(Database::requirePrimary());
-}
-
-void LoadWorkingDate()
+void LoadWorkingDate(AppState &state, Database *db)
 {
     QDate today = QDate::currentDate();
-    if (appState().SqlType == TSqlType::urSql_Server) {
-        if (Database *db = Database::primary()) {
+    if (state.SqlType == TSqlType::urSql_Server) {
+        if (db) {
             try {
                 const QDate server = DateText::parse(ScalarText(*db, SqlStatement("SELECT CURRENT_DATE")).left(10));
                 if (server.isValid())
@@ -241,5 +183,5 @@ void LoadWorkingDate()
             }
         }
     }
-    appState().TodayText = DateText::format(today);
+    state.TodayText = DateText::format(today);
 }

@@ -1,6 +1,5 @@
 #include "framework/system/numbertext.h"
 
-#include "framework/messages/messageboxes.h"
 #include "framework/system/datafunctions.h"
 #include "framework/text/decimaltext.h"
 
@@ -89,7 +88,7 @@ QString RoundText(int decimals, const QString &mode, double value)
     return DecimalText::rounded(ReadNumber(DecimalText::rounded(value, decimals + 1, shift)), decimals);
 }
 
-QString AmountInCapitals(const QString &text)
+Result<QString> AmountInCapitals(const QString &text)
 {
     QString rest = text.trimmed();
     bool negative = rest.startsWith(QLatin1Char('-'));
@@ -103,13 +102,11 @@ QString AmountInCapitals(const QString &text)
     const QString formatted = DecimalText::rounded(value, 2);
     const qsizetype point = formatted.indexOf(QLatin1Char('.'));
     const QString integer = formatted.left(point);
-    if (integer.size() > 12) {
-        ShowWarning(QStringLiteral("所处理数据超出范围!"));
-        return {};
-    }
+    if (integer.size() > 12)
+        return Outcome::warning(QStringLiteral("所处理数据超出范围!"));
     const QString decimals = decimalText(formatted.at(point + 1), formatted.at(point + 2));
     if (decimals.isEmpty() && integer == QLatin1String("0"))
-        return {};
+        return QString();
     QString out = integerText(integer) + QStringLiteral("元") + decimals;
     if (!out.contains(QStringLiteral("分")))
         out += QStringLiteral("整");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/messages/outcome.h"
+
 #include <QString>
 
 // Numbers as the user reads them.
@@ -13,6 +15,6 @@ QString RoundText(int decimals, const QString &mode, double value);
 
 // An amount in Chinese capital numerals as written on vouchers and cheques: "1234.5" gives
 // "壹仟贰佰叁拾肆元伍角整", "-0.5" gives "负伍角整", zero an empty text. The text is read
-// leniently (ReadNumber). An amount of more than twelve integer digits shows the warning
-// "所处理数据超出范围!" and gives an empty text.
-QString AmountInCapitals(const QString &text);
+// leniently (ReadNumber). An amount of more than twelve integer digits is refused with the
+// warning "所处理数据超出范围!".
+Result<QString> AmountInCapitals(const QString &text);
