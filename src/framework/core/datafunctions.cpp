@@ -47,6 +47,30 @@ bool ExecSql(const SqlStatement &statement)
     return db && ExecSql(*db, statement);
 }
 
+namespace {
+
+[[noreturn]] void formatMismatch(const char *why)
+{
+    throw ConversionError(ConversionError::Kind::FormatMismatch, QString::fromLatin1(why));
+}
+
+// Where a marker stands in a format: outside any literal, as the whole content of a literal
+// ('%1'), or somewhere else inside one. Apostrophes toggle; a doubled one toggles twice.
+enum class MarkerPlace { Bare, WholeLiteral, InsideLiteral };
+
+MarkerPlace markerPlace(const QString &format, qsizetype start, qsizetype end)
+{
+    const bool inside = format.left(start).count(QLatin1Char('\'')) % 2 == 1;
+    if (!inside)
+        return MarkerPlace::Bare;
+    const bool opensRightBefore = format.left(start - 1).count(QLatin1Char('\'')) % 2 == 0;
+    const bool closesRightAfter =
+        format.mid(end, 1) == QLatin1String("'") && format.mid(end + 1, 1) != QLatin1String("'");
+    return opensRightBefore && closesRightAfter ? MarkerPlace::WholeLiteral : MarkerPlace::InsideLiteral;
+}
+
+} // namespace
+
 SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
 {
     static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
@@ -57,10 +81,18 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
         const QRegularExpressionMatch m = it.next();
         const int index = m.captured(1).toInt() - 1;
         if (index < 0 || index >= arguments.size())
-            throw ConversionError(ConversionError::Kind::FormatMismatch,
-                                  QStringLiteral("statement format refers to a missing argument"));
-        out.append(format.mid(last, m.capturedStart() - last));
+            formatMismatch("statement format refers to a missing argument");
         const QVariant &value = arguments.at(index);
+        const MarkerPlace place = markerPlace(format, m.capturedStart(), m.capturedEnd());
+        const bool isNumber = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt ||
+                              value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
+                              value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+        // A quoted value (text, date) inside a literal of the format would end that literal.
+        if (place == MarkerPlace::InsideLiteral && !isNumber)
+            formatMismatch("statement format places a text inside a quoted literal");
+        // The format's own apostrophes give way to the value's quoting.
+        const bool unquote = place == MarkerPlace::WholeLiteral && !isNumber;
+        out.append(format.mid(last, m.capturedStart() - last - (unquote ? 1 : 0)));
         switch (value.typeId()) {
         case QMetaType::QDate:
             out.date(value.toDate());
@@ -80,11 +112,10 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
             break;
         }
         used = std::max(used, index + 1);
-        last = m.capturedEnd();
+        last = m.capturedEnd() + (unquote ? 1 : 0);
     }
     if (used != arguments.size())
-        throw ConversionError(ConversionError::Kind::FormatMismatch,
-                              QStringLiteral("statement format leaves arguments unused"));
+        formatMismatch("statement format leaves arguments unused");
     return out.append(format.mid(last));
 }
 
