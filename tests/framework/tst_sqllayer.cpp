@@ -1,5 +1,6 @@
 #include "database.h"
 #include "databaseerror.h"
+#include "fulldisk.h"
 #include "sqlstatement.h"
 #include "tables.h"
 #include "testdatabase.h"
@@ -10,7 +11,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using DatePart = SqlDialect::DatePart;
+
+namespace {
+
+// What a step inside a transaction came to, told apart from the error that filled the disk.
+QString outcome(const QString &diskError, const std::function<void()> &step)
+{
+    try {
+        step();
+        return QStringLiteral("ran");
+    } catch (const DatabaseError &e) {
+        return e.text() == diskError ? QStringLiteral("the disk's error") : QStringLiteral("other error: ") + e.text();
+    }
+}
+
+} // namespace
 
 class TestSqlLayer : public QObject
 {
@@ -292,6 +310,69 @@ private Q_SLOTS:
         }
         QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'later'"), 1);
         QCOMPARE(t->transactionDepth(), 0);
+    }
+
+    // On a full disk the engine rolls the whole transaction back by itself. The scope notices:
+    // nothing after that rollback is written, every later statement and commit fail with the
+    // disk's error, and the connection works again once the outermost scope has ended.
+    void engineRollbackEndsTheScope_data()
+    {
+        QTest::addColumn<DiskLimit>("limit");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("page limit") << DiskLimit::PageCount << false;
+        QTest::newRow("file-size limit") << DiskLimit::FileSize << false;
+        QTest::newRow("file-size limit, in an inner scope") << DiskLimit::FileSize << true;
+    }
+    void engineRollbackEndsTheScope()
+    {
+        QFETCH(DiskLimit, limit);
+        QFETCH(bool, nested);
+        TestDatabase t;
+        const auto insert = [&](const char *name, const char *value = "'1'") {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (")
+                        .text(name)
+                        .append(", ")
+                        .append(value)
+                        .append(")"));
+        };
+        const QStringList report = runWithFullDisk(t.db(), limit, 64 * 1024, [&](const std::function<void()> &lift) {
+            QStringList seen;
+            {
+                TransactionScope outer(t.db());
+                insert("row 1");
+                std::optional<TransactionScope> inner;
+                if (nested)
+                    inner.emplace(t.db());
+                QString diskError;
+                try {
+                    insert("large", "randomblob(4000000)");
+                } catch (const DatabaseError &e) {
+                    diskError = e.text();
+                }
+                seen << (diskError.isEmpty() ? "large insert ran" : "large insert failed");
+                seen << "row 2: " + outcome(diskError, [&] { insert("row 2"); });
+                seen << (t->transactionEnded() ? "transaction ended" : "transaction open");
+                if (inner)
+                    seen << "inner commit: " + outcome(diskError, [&] { inner->commit(); });
+                seen << "commit: " + outcome(diskError, [&] { outer.commit(); });
+            }
+            seen << QStringLiteral("afterwards depth %1").arg(t->transactionDepth());
+            seen << (t->transactionEnded() ? "transaction ended" : "transaction open");
+            lift();
+            TransactionScope after(t.db());
+            insert("after");
+            after.commit();
+            return seen;
+        });
+        QStringList expected{"large insert failed", "row 2: the disk's error", "transaction ended"};
+        if (nested)
+            expected << "inner commit: the disk's error";
+        expected << "commit: the disk's error"
+                 << "afterwards depth 0"
+                 << "transaction open";
+        QCOMPARE(report, expected);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID <> 'after'"), 0);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'after'"), 1);
     }
 
     void recorderAndFaultInjection()
