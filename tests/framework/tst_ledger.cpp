@@ -424,8 +424,9 @@ private Q_SLOTS:
         const QStringList ids{b.addEntry("001", QDate(2007, 3, 10), 20, 0), b.addEntry("001", QDate(2007, 3, 11), 7, 0),
                               b.addEntry("001", QDate(2007, 3, 12), 5, 0)};
         b.t->exec(QStringLiteral("CREATE TABLE FILLER (DATA BLOB)"));
-        b.t->exec("CREATE TRIGGER FILL_DISK AFTER UPDATE OF STATUS ON ZB_INTO_OUT_MONEY_TABLE WHEN NEW.MONEY_RECORD_ID = '" +
-                  ids.at(1) + "' BEGIN INSERT INTO FILLER VALUES (randomblob(4000000)); END");
+        b.t->exec(
+            "CREATE TRIGGER FILL_DISK AFTER UPDATE OF STATUS ON ZB_INTO_OUT_MONEY_TABLE WHEN NEW.MONEY_RECORD_ID = '" +
+            ids.at(1) + "' BEGIN INSERT INTO FILLER VALUES (randomblob(4000000)); END");
         const QStringList report = runWithFullDisk(b.db(), limit, 64 * 1024, [&](const auto &) {
             QStringList seen;
             try {

@@ -55,18 +55,34 @@ namespace {
 }
 
 // Where a marker stands in a format: outside any literal, as the whole content of a literal
-// ('%1'), or somewhere else inside one. Apostrophes toggle; a doubled one toggles twice.
+// ('%1'), or somewhere else inside one.
 enum class MarkerPlace { Bare, WholeLiteral, InsideLiteral };
+
+// The apostrophe that opened the literal in which position pos lies; -1 outside any literal.
+qsizetype literalOpening(const QString &format, qsizetype pos)
+{
+    qsizetype opened = -1;
+    for (qsizetype i = 0; i < pos; ++i) {
+        if (format.at(i) != QLatin1Char('\''))
+            continue;
+        if (opened < 0)
+            opened = i;
+        else if (i + 1 < pos && format.at(i + 1) == QLatin1Char('\''))
+            ++i; // a doubled apostrophe stays inside
+        else
+            opened = -1;
+    }
+    return opened;
+}
 
 MarkerPlace markerPlace(const QString &format, qsizetype start, qsizetype end)
 {
-    const bool inside = format.left(start).count(QLatin1Char('\'')) % 2 == 1;
-    if (!inside)
+    const qsizetype opened = literalOpening(format, start);
+    if (opened < 0)
         return MarkerPlace::Bare;
-    const bool opensRightBefore = format.left(start - 1).count(QLatin1Char('\'')) % 2 == 0;
     const bool closesRightAfter =
         format.mid(end, 1) == QLatin1String("'") && format.mid(end + 1, 1) != QLatin1String("'");
-    return opensRightBefore && closesRightAfter ? MarkerPlace::WholeLiteral : MarkerPlace::InsideLiteral;
+    return opened == start - 1 && closesRightAfter ? MarkerPlace::WholeLiteral : MarkerPlace::InsideLiteral;
 }
 
 } // namespace
