@@ -1,6 +1,8 @@
 #include "database.h"
 #include "databaseerror.h"
+#include "databaseerrorsense.h"
 #include "fulldisk.h"
+#include "sqliteengine.h"
 #include "sqlstatement.h"
 #include "tables.h"
 #include "testdatabase.h"
@@ -11,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 using DatePart = SqlDialect::DatePart;
 
@@ -152,6 +157,86 @@ private Q_SLOTS:
                 {QStringLiteral("c"), value});
         QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'c'").toString(), stored);
         QCOMPARE(t.count("SYS_ID_TABLE"), 3);
+    }
+
+    // A value that has no literal (an invalid date, which would render as '' and compare below
+    // every date; NaN or infinity) is a fault of the caller, raised when it is placed into a
+    // statement or bound, before anything reaches the engine.
+    void valuesWithoutLiteralAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("invalid date") << QVariant(QDate());
+        QTest::newRow("impossible date") << QVariant(QDate(2007, 2, 30));
+        QTest::newRow("NaN") << QVariant(std::nan(""));
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("negative infinity") << QVariant(-std::numeric_limits<double>::infinity());
+    }
+    void valuesWithoutLiteralAreRefusedAtOnce()
+    {
+        QFETCH(QVariant, value);
+        SqlStatement s("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_DATE >= ");
+        if (value.typeId() == QMetaType::QDate)
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, s.date(value.toDate()));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, s.number(value.toDouble()));
+        TestDatabase t;
+        QStringList seen;
+        t->setRecorder(&seen);
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            t->exec(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE AUTO_ID >= ?"), {value}));
+        QCOMPARE(seen, QStringList{});
+    }
+
+    // A NUL would end the statement inside the engine: quoted, it is refused with a message of
+    // its own; bound, it is stored as it is.
+    void textWithNulIsBoundOrRefused()
+    {
+        TestDatabase t;
+        const QString value = QStringLiteral("a") + QChar(0) + QStringLiteral("' OR 1=1 --");
+        try {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('q', ").text(value).append(")"));
+            QFAIL("a quoted NUL must be refused");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据中含有空字符,不能用于数据库操作"));
+        }
+        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ?)"), {value});
+        QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'b'").toString(), value);
+        QCOMPARE(t.count("SYS_ID_TABLE"), 1);
+    }
+
+    // Text beyond the engine's length limit (in UTF-8 bytes) keeps the sense "too large",
+    // quoted or bound, whatever the engine would have made of it.
+    void textBeyondTheLengthLimitIsTooLarge_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("quoted") << QString(5000, QLatin1Char('x')) << false;
+        QTest::newRow("quoted, three bytes a character") << QString(1700, QChar(0x6570)) << false;
+        QTest::newRow("bound") << QString(5000, QLatin1Char('x')) << true;
+        QTest::newRow("bound, three bytes a character") << QString(1700, QChar(0x6570)) << true;
+    }
+    void textBeyondTheLengthLimitIsTooLarge()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, bound);
+        TestDatabase t;
+        SqliteEngine::setLengthLimit(t->handle(), 4096);
+        try {
+            if (bound)
+                t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('big', ?)"), {value});
+            else
+                t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('big', ")
+                            .text(value)
+                            .append(")"));
+            QFAIL("the value is beyond the limit");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据太大,不能保存数据"));
+        }
+        t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('fits', ")
+                    .text(value.left(1300))
+                    .append(")"));
+        QCOMPARE(t.count("SYS_ID_TABLE"), 1);
     }
 
     // The same composed statements run on SQLite and find the right rows.
