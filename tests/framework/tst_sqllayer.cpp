@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(t.count("SYS_ID_TABLE"), 1);
     }
 
-    // Text beyond the engine's length limit (in UTF-8 bytes) keeps the sense "too large",
+    // Text beyond the engine's length limits keeps the sense "too large",
     // quoted or bound, whatever the engine would have made of it.
     void textBeyondTheLengthLimitIsTooLarge_data()
     {
@@ -213,6 +213,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bound");
         QTest::newRow("quoted") << QString(5000, QLatin1Char('x')) << false;
         QTest::newRow("quoted, three bytes a character") << QString(1700, QChar(0x6570)) << false;
+        QTest::newRow("quoted, within the limit as UTF-8 only") << QString(3000, QLatin1Char('x')) << false;
         QTest::newRow("bound") << QString(5000, QLatin1Char('x')) << true;
         QTest::newRow("bound, three bytes a character") << QString(1700, QChar(0x6570)) << true;
     }

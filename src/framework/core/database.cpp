@@ -41,7 +41,7 @@ QString withoutLiterals(const QString &text)
     return out + text.mid(last);
 }
 
-// Bytes of text in UTF-8, the measure of the engine's length limits.
+// Bytes of text in UTF-8.
 qint64 utf8Length(const QString &text)
 {
     qint64 bytes = 0;
@@ -50,10 +50,15 @@ qint64 utf8Length(const QString &text)
     return bytes;
 }
 
-bool exceeds(const QString &text, int limitBytes)
+// Whether text is beyond what the engine takes within limits of these many bytes: it holds text
+// as UTF-16 while taking it over and as UTF-8 afterwards. Beyond the first limit SQLite fails
+// with an error that has lost its sense.
+bool exceedsLimits(const QString &text, int utf16Limit, int utf8Limit)
 {
-    // Most statements are far below the limit: measure only those that might reach it.
-    return limitBytes >= 0 && text.size() * 3 > limitBytes && utf8Length(text) > limitBytes;
+    if (utf16Limit >= 0 && text.size() * 2 > utf16Limit)
+        return true;
+    // Most texts are far below the limit: measure only those that might reach it.
+    return utf8Limit >= 0 && text.size() * 3 > utf8Limit && utf8Length(text) > utf8Limit;
 }
 
 [[noreturn]] void refuseTooLarge(const QString &text)
@@ -154,19 +159,19 @@ void Database::refuseUnrunnable(const QString &text, const QVariantList *values)
     // A NUL would end the statement text inside the engine, breaking the statement at a value.
     if (text.contains(QChar(0)))
         throw TextWithNulError(text);
-    if (m_backend != Backend::Sqlite)
-        return;
-    if (exceeds(text, SqliteEngine::statementLengthLimit(handle())))
-        refuseTooLarge(text);
-    if (!values)
-        return;
-    const int limit = SqliteEngine::lengthLimit(handle());
-    for (const QVariant &v : *values) {
+    for (const QVariant &v : values ? *values : QVariantList()) {
         if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
             throw std::invalid_argument("a statement cannot hold a number that is not finite");
         if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) && !v.toDateTime().isValid())
             throw std::invalid_argument("a statement cannot hold an invalid date");
-        if (v.typeId() == QMetaType::QString && exceeds(v.toString(), limit))
+    }
+    if (m_backend != Backend::Sqlite)
+        return;
+    const int limit = SqliteEngine::lengthLimit(handle());
+    if (exceedsLimits(text, limit, SqliteEngine::statementLengthLimit(handle())))
+        refuseTooLarge(text);
+    for (const QVariant &v : values ? *values : QVariantList()) {
+        if (v.typeId() == QMetaType::QString && exceedsLimits(v.toString(), limit, limit))
             refuseTooLarge(text);
     }
 }
