@@ -85,6 +85,55 @@ private Q_SLOTS:
         QCOMPARE(names.size(), 2);
     }
 
+    // Formats write text slots between apostrophes: such a slot is quoted once, by the quoting
+    // helper; a text anywhere else inside a literal could end it and is refused. Empty
+    // "rendered": the format does not fit its arguments.
+    void quotedMarkersTakeValuesSafely_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("rendered");
+        const QString breakOut = QStringLiteral("' OR 1=1 --");
+        QTest::newRow("break-out in a quoted slot") << "DELETE FROM T WHERE NAME_ID = '%1'" << QVariantList{breakOut}
+                                                    << "DELETE FROM T WHERE NAME_ID = ''' OR 1=1 --'";
+        QTest::newRow("plain text in a quoted slot unchanged")
+            << "WHERE A = '%1' AND B = '%2'" << QVariantList{"G001", "x y"} << "WHERE A = 'G001' AND B = 'x y'";
+        QTest::newRow("bare slot quotes text") << "VALUES(%1,%2)" << QVariantList{"O'B", 3} << "VALUES('O''B',3)";
+        QTest::newRow("number in a quoted slot") << "WHERE A = '%1'" << QVariantList{5} << "WHERE A = '5'";
+        QTest::newRow("date in a quoted slot")
+            << "WHERE D >= '%1'" << QVariantList{QDate(2007, 3, 9)} << "WHERE D >= '03/09/2007'";
+        QTest::newRow("slot after a closed literal") << "WHERE 'a' = %1" << QVariantList{"b'"} << "WHERE 'a' = 'b'''";
+        QTest::newRow("number inside a literal") << "WHERE A LIKE 'G%1%'" << QVariantList{7} << "WHERE A LIKE 'G7%'";
+        QTest::newRow("text inside a literal") << "WHERE A LIKE '%1%'" << QVariantList{breakOut} << "";
+        QTest::newRow("text after a doubled apostrophe") << "WHERE A = 'it''%1'" << QVariantList{"s"} << "";
+        QTest::newRow("text before a doubled apostrophe") << "WHERE A = '%1'''" << QVariantList{"s"} << "";
+        QTest::newRow("date inside a literal") << "WHERE D = 'on %1'" << QVariantList{QDate(2007, 3, 9)} << "";
+    }
+    void quotedMarkersTakeValuesSafely()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, rendered);
+        try {
+            QCOMPARE(FormatSql(format, arguments).render(SqlDialect::local()), rendered);
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.kind(), ConversionError::Kind::FormatMismatch);
+            QVERIFY2(rendered.isEmpty(), qPrintable(e.message()));
+        }
+    }
+
+    void quotedSlotCannotWidenADelete()
+    {
+        TestDatabase t;
+        for (const char *name : {"a", "b"})
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES(").text(name).append(",'1')"));
+        QVERIFY(
+            ExecSqlFormat(t.db(), "DELETE FROM SYS_ID_TABLE WHERE NAME_ID = '%1'", {QStringLiteral("' OR 1=1 --")}));
+        QCOMPARE(t.count("SYS_ID_TABLE"), 2);
+        QVERIFY(ExecSqlFormat(t.db(), "DELETE FROM SYS_ID_TABLE WHERE NAME_ID = '%1'", {QStringLiteral("a")}));
+        QCOMPARE(t.count("SYS_ID_TABLE"), 1);
+    }
+
     // Numbers the engine returns as numbers are read and shown in plain decimals, never as
     // "1e+05".
     void scalarsOfNumbers_data()

@@ -5,6 +5,7 @@
 #include "framework/system/datafunctions.h"
 #include "money/hierarchy.h"
 #include "money/ledger.h"
+#include "support/fulldisk.h"
 #include "support/ledgerinvariants.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -403,6 +404,62 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(b.snapshot(), before);
         QVERIFY(b.audit(id, true));
+    }
+
+    // Three audits in one transaction, the disk filling at the second one's status change: the
+    // ledger and the journal agree afterwards. Where the engine rolled the whole transaction back
+    // (an I/O error), nothing of the batch is written; where it undid only the failed statement
+    // (its own page limit), the other two audits are kept.
+    void batchOnAFullDiskKeepsLedgerAndJournalAgreeing_data()
+    {
+        QTest::addColumn<DiskLimit>("limit");
+        QTest::addColumn<QStringList>("report");
+        QTest::addColumn<QStringList>("audited");
+        QTest::newRow("file-size limit") << DiskLimit::FileSize
+                                         << QStringList{"R00001 posted", "R00002 failed", "R00003 failed",
+                                                        "not committed"}
+                                         << QStringList{};
+        QTest::newRow("page limit") << DiskLimit::PageCount
+                                    << QStringList{"R00001 posted", "R00002 failed", "R00003 posted", "committed"}
+                                    << QStringList{"R00001", "R00003"};
+    }
+    void batchOnAFullDiskKeepsLedgerAndJournalAgreeing()
+    {
+        QFETCH(DiskLimit, limit);
+        Books b;
+        RecordingMessages messages;
+        const QStringList ids{b.addEntry("001", QDate(2007, 3, 10), 20, 0), b.addEntry("001", QDate(2007, 3, 11), 7, 0),
+                              b.addEntry("001", QDate(2007, 3, 12), 5, 0)};
+        b.t->exec(QStringLiteral("CREATE TABLE FILLER (DATA BLOB)"));
+        b.t->exec(
+            "CREATE TRIGGER FILL_DISK AFTER UPDATE OF STATUS ON ZB_INTO_OUT_MONEY_TABLE WHEN NEW.MONEY_RECORD_ID = '" +
+            ids.at(1) + "' BEGIN INSERT INTO FILLER VALUES (randomblob(4000000)); END");
+        const QStringList report = runWithFullDisk(b.db(), limit, 64 * 1024, [&](const auto &) {
+            QStringList seen;
+            try {
+                TransactionScope batch(b.db());
+                for (const QString &id : ids) {
+                    try {
+                        seen << id + (b.audit(id, true) ? " posted" : " refused");
+                    } catch (const DatabaseError &) {
+                        seen << id + " failed";
+                    }
+                }
+                batch.commit();
+                seen << "committed";
+            } catch (const DatabaseError &) {
+                seen << "not committed";
+            }
+            return seen;
+        });
+        QTEST(report, "report");
+        QCOMPARE(ledgerViolations(b.db()), QStringList{});
+        QStringList audited;
+        for (const QString &id : ids) {
+            if (b.status(id) == QStringLiteral("已审核"))
+                audited << id;
+        }
+        QTEST(audited, "audited");
     }
 
     // The ledger columns hold doubles, which keep every cent only below about 7e13; a posting that

@@ -1,8 +1,11 @@
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
+#include "framework/sql/databaseerrorsense.h"
+#include "framework/sql/sqliteengine.h"
 #include "framework/sql/sqlstatement.h"
 #include "framework/sql/transactionscope.h"
 #include "schema/tables.h"
+#include "support/fulldisk.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -10,7 +13,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
 using DatePart = SqlDialect::DatePart;
+
+namespace {
+
+// What a step inside a transaction came to, told apart from the error that filled the disk.
+QString outcome(const QString &diskError, const std::function<void()> &step)
+{
+    try {
+        step();
+        return QStringLiteral("ran");
+    } catch (const DatabaseError &e) {
+        return e.text() == diskError ? QStringLiteral("the disk's error") : QStringLiteral("other error: ") + e.text();
+    }
+}
+
+} // namespace
 
 class TestSqlLayer : public QObject
 {
@@ -134,6 +157,87 @@ private Q_SLOTS:
                 {QStringLiteral("c"), value});
         QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'c'").toString(), stored);
         QCOMPARE(t.count("SYS_ID_TABLE"), 3);
+    }
+
+    // A value that has no literal (an invalid date, which would render as '' and compare below
+    // every date; NaN or infinity) is a fault of the caller, raised when it is placed into a
+    // statement or bound, before anything reaches the engine.
+    void valuesWithoutLiteralAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("invalid date") << QVariant(QDate());
+        QTest::newRow("impossible date") << QVariant(QDate(2007, 2, 30));
+        QTest::newRow("NaN") << QVariant(std::nan(""));
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("negative infinity") << QVariant(-std::numeric_limits<double>::infinity());
+    }
+    void valuesWithoutLiteralAreRefusedAtOnce()
+    {
+        QFETCH(QVariant, value);
+        SqlStatement s("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_DATE >= ");
+        if (value.typeId() == QMetaType::QDate)
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, s.date(value.toDate()));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, s.number(value.toDouble()));
+        TestDatabase t;
+        QStringList seen;
+        t->setRecorder(&seen);
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            t->exec(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE WHERE AUTO_ID >= ?"), {value}));
+        QCOMPARE(seen, QStringList{});
+    }
+
+    // A NUL would end the statement inside the engine: quoted, it is refused with a message of
+    // its own; bound, it is stored as it is.
+    void textWithNulIsBoundOrRefused()
+    {
+        TestDatabase t;
+        const QString value = QStringLiteral("a") + QChar(0) + QStringLiteral("' OR 1=1 --");
+        try {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('q', ").text(value).append(")"));
+            QFAIL("a quoted NUL must be refused");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据中含有空字符,不能用于数据库操作"));
+        }
+        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ?)"), {value});
+        QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'b'").toString(), value);
+        QCOMPARE(t.count("SYS_ID_TABLE"), 1);
+    }
+
+    // Text beyond the engine's length limits keeps the sense "too large",
+    // quoted or bound, whatever the engine would have made of it.
+    void textBeyondTheLengthLimitIsTooLarge_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("bound");
+        QTest::newRow("quoted") << QString(5000, QLatin1Char('x')) << false;
+        QTest::newRow("quoted, three bytes a character") << QString(1700, QChar(0x6570)) << false;
+        QTest::newRow("quoted, within the limit as UTF-8 only") << QString(3000, QLatin1Char('x')) << false;
+        QTest::newRow("bound") << QString(5000, QLatin1Char('x')) << true;
+        QTest::newRow("bound, three bytes a character") << QString(1700, QChar(0x6570)) << true;
+    }
+    void textBeyondTheLengthLimitIsTooLarge()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, bound);
+        TestDatabase t;
+        SqliteEngine::setLengthLimit(t->handle(), 4096);
+        try {
+            if (bound)
+                t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('big', ?)"), {value});
+            else
+                t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('big', ")
+                            .text(value)
+                            .append(")"));
+            QFAIL("the value is beyond the limit");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据太大,不能保存数据"));
+        }
+        t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('fits', ")
+                    .text(value.left(1300))
+                    .append(")"));
+        QCOMPARE(t.count("SYS_ID_TABLE"), 1);
     }
 
     // The same composed statements run on SQLite and find the right rows.
@@ -292,6 +396,69 @@ private Q_SLOTS:
         }
         QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'later'"), 1);
         QCOMPARE(t->transactionDepth(), 0);
+    }
+
+    // On a full disk the engine rolls the whole transaction back by itself. The scope notices:
+    // nothing after that rollback is written, every later statement and commit fail with the
+    // disk's error, and the connection works again once the outermost scope has ended.
+    void engineRollbackEndsTheScope_data()
+    {
+        QTest::addColumn<DiskLimit>("limit");
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("page limit") << DiskLimit::PageCount << false;
+        QTest::newRow("file-size limit") << DiskLimit::FileSize << false;
+        QTest::newRow("file-size limit, in an inner scope") << DiskLimit::FileSize << true;
+    }
+    void engineRollbackEndsTheScope()
+    {
+        QFETCH(DiskLimit, limit);
+        QFETCH(bool, nested);
+        TestDatabase t;
+        const auto insert = [&](const char *name, const char *value = "'1'") {
+            t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (")
+                        .text(name)
+                        .append(", ")
+                        .append(value)
+                        .append(")"));
+        };
+        const QStringList report = runWithFullDisk(t.db(), limit, 64 * 1024, [&](const std::function<void()> &lift) {
+            QStringList seen;
+            {
+                TransactionScope outer(t.db());
+                insert("row 1");
+                std::optional<TransactionScope> inner;
+                if (nested)
+                    inner.emplace(t.db());
+                QString diskError;
+                try {
+                    insert("large", "randomblob(4000000)");
+                } catch (const DatabaseError &e) {
+                    diskError = e.text();
+                }
+                seen << (diskError.isEmpty() ? "large insert ran" : "large insert failed");
+                seen << "row 2: " + outcome(diskError, [&] { insert("row 2"); });
+                seen << (t->transactionEnded() ? "transaction ended" : "transaction open");
+                if (inner)
+                    seen << "inner commit: " + outcome(diskError, [&] { inner->commit(); });
+                seen << "commit: " + outcome(diskError, [&] { outer.commit(); });
+            }
+            seen << QStringLiteral("afterwards depth %1").arg(t->transactionDepth());
+            seen << (t->transactionEnded() ? "transaction ended" : "transaction open");
+            lift();
+            TransactionScope after(t.db());
+            insert("after");
+            after.commit();
+            return seen;
+        });
+        QStringList expected{"large insert failed", "row 2: the disk's error", "transaction ended"};
+        if (nested)
+            expected << "inner commit: the disk's error";
+        expected << "commit: the disk's error"
+                 << "afterwards depth 0"
+                 << "transaction open";
+        QCOMPARE(report, expected);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID <> 'after'"), 0);
+        QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'after'"), 1);
     }
 
     void recorderAndFaultInjection()

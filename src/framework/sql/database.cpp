@@ -2,11 +2,16 @@
 
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/enginealias.h"
+#include "framework/sql/sqliteengine.h"
+#include "framework/sql/textwithnulerror.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -34,6 +39,33 @@ QString withoutLiterals(const QString &text)
         last = m.capturedEnd();
     }
     return out + text.mid(last);
+}
+
+// Bytes of text in UTF-8.
+qint64 utf8Length(const QString &text)
+{
+    qint64 bytes = 0;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+    return bytes;
+}
+
+// Whether text is beyond what the engine takes within limits of these many bytes: it holds text
+// as UTF-16 while taking it over and as UTF-8 afterwards. Beyond the first limit SQLite fails
+// with an error that has lost its sense.
+bool exceedsLimits(const QString &text, int utf16Limit, int utf8Limit)
+{
+    if (utf16Limit >= 0 && text.size() * 2 > utf16Limit)
+        return true;
+    // Most texts are far below the limit: measure only those that might reach it.
+    return utf8Limit >= 0 && text.size() * 3 > utf8Limit && utf8Length(text) > utf8Limit;
+}
+
+[[noreturn]] void refuseTooLarge(const QString &text)
+{
+    // SQLITE_TOOBIG, so that the error keeps its sense whatever the engine would have made of it.
+    const QString why = QStringLiteral("string or blob too big");
+    throw DatabaseError(QSqlError(why, why, QSqlError::StatementError, QStringLiteral("18")), text);
 }
 
 void applySqliteSettings(QSqlDatabase &db)
@@ -122,9 +154,58 @@ void Database::checkStatementText(const QString &text, const QString &fixedText)
 #endif
 }
 
+void Database::refuseUnrunnable(const QString &text, const QVariantList *values) const
+{
+    // A NUL would end the statement text inside the engine, breaking the statement at a value.
+    if (text.contains(QChar(0)))
+        throw TextWithNulError(text);
+    for (const QVariant &v : values ? *values : QVariantList()) {
+        if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+            throw std::invalid_argument("a statement cannot hold a number that is not finite");
+        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) && !v.toDateTime().isValid())
+            throw std::invalid_argument("a statement cannot hold an invalid date");
+    }
+    if (m_backend != Backend::Sqlite)
+        return;
+    const int limit = SqliteEngine::lengthLimit(handle());
+    if (exceedsLimits(text, limit, SqliteEngine::statementLengthLimit(handle())))
+        refuseTooLarge(text);
+    for (const QVariant &v : values ? *values : QVariantList()) {
+        if (v.typeId() == QMetaType::QString && exceedsLimits(v.toString(), limit, limit))
+            refuseTooLarge(text);
+    }
+}
+
+void Database::refuseInEndedTransaction()
+{
+    if (!m_ended && !m_scopes.isEmpty() && !SqliteEngine::inTransaction(handle())) {
+        const QString why = QStringLiteral("the engine ended the transaction");
+        m_ended = DatabaseError(engineError(why, QSqlError::TransactionError), {});
+    }
+    if (m_ended)
+        throw *m_ended;
+}
+
+void Database::fail(const QSqlError &error, const QString &text)
+{
+    const DatabaseError raised(error, text);
+    if (!m_scopes.isEmpty() && !m_ended && !SqliteEngine::inTransaction(handle()))
+        m_ended = raised;
+    throw raised;
+}
+
+void Database::endScopes(qsizetype level)
+{
+    m_scopes.resize(std::min(level, m_scopes.size()));
+    if (m_scopes.isEmpty())
+        m_ended.reset();
+}
+
 QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVariantList *values)
 {
     checkStatementText(text, fixedText);
+    refuseUnrunnable(text, values);
+    refuseInEndedTransaction();
     if (m_recorder)
         m_recorder->append(text);
     if (m_failWhen && m_failWhen(text))
@@ -141,7 +222,7 @@ QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVa
         ok = query.exec(text);
     }
     if (!ok)
-        throw DatabaseError(query.lastError(), text);
+        fail(query.lastError(), text);
     return query;
 }
 
@@ -162,11 +243,12 @@ QSqlQuery Database::exec(const QString &withPlaceholders, const QVariantList &va
 
 void Database::execControl(const QString &text, bool injectable)
 {
+    refuseInEndedTransaction();
     if (injectable && m_failWhen && m_failWhen(text))
         throw DatabaseError(engineError(QStringLiteral("injected failure")), text);
     QSqlQuery query(handle());
     if (!query.exec(text))
-        throw DatabaseError(query.lastError(), text);
+        fail(query.lastError(), text);
 }
 
 Database *Database::primary()

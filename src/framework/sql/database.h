@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/sql/databaseerror.h"
 #include "framework/sql/sqldialect.h"
 #include "framework/sql/sqlstatement.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct EngineAlias;
 
@@ -53,6 +55,10 @@ public:
 
     // Nesting depth of open TransactionScopes (0 outside any transaction).
     int transactionDepth() const { return static_cast<int>(m_scopes.size()); }
+    // True when the engine has rolled back the open transaction by itself (a full disk, an I/O
+    // error, an interrupt). Until the outermost scope has ended, every statement and commit
+    // then fails with the error that ended it, so that nothing runs outside the transaction.
+    bool transactionEnded() const { return m_ended.has_value(); }
 
     // Test seams: every statement run is appended to sink (nullptr stops recording); a fault
     // injector returning true for a statement makes it fail as if the engine had refused it.
@@ -72,6 +78,14 @@ private:
     QSqlQuery run(const QString &text, const QString &fixedText, const QVariantList *values);
     // Transaction control; not recorded. Rollbacks are never failed by the fault injector.
     void execControl(const QString &text, bool injectable = true);
+    // Refuses a statement that cannot run as the program wrote it.
+    void refuseUnrunnable(const QString &text, const QVariantList *values) const;
+    // Raises the error that ended the transaction when the engine is no longer in it.
+    void refuseInEndedTransaction();
+    // Raises the error of a failed statement, noting first whether it ended the transaction.
+    [[noreturn]] void fail(const QSqlError &error, const QString &text);
+    // Ends the scopes from level on; the outermost one's end leaves an ended transaction behind.
+    void endScopes(qsizetype level);
 
     QString m_name;
     Backend m_backend;
@@ -79,6 +93,8 @@ private:
     // Serial numbers of the open TransactionScopes, outermost first.
     QList<quint64> m_scopes;
     quint64 m_lastScope = 0;
+    // The error with which the engine ended the open transaction.
+    std::optional<DatabaseError> m_ended;
     QStringList *m_recorder = nullptr;
     std::function<bool(const QString &)> m_failWhen;
 };

@@ -1,6 +1,7 @@
 #include "framework/sql/databaseerrorsense.h"
 
 #include "framework/sql/rowchangederror.h"
+#include "framework/sql/textwithnulerror.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ DatabaseErrorSense senseOf(const DatabaseError &error)
 {
     if (dynamic_cast<const RowChangedError *>(&error))
         return DatabaseErrorSense::RowChanged;
+    if (dynamic_cast<const TextWithNulError *>(&error))
+        return DatabaseErrorSense::TextWithNul;
     const QString code = error.sqlError().nativeErrorCode();
     // SQLSTATE codes have five characters; SQLite's codes never more than four digits.
     if (code.size() == 5)
@@ -85,6 +88,8 @@ QString messageFor(DatabaseErrorSense sense)
         return QStringLiteral("数据太大,不能保存数据");
     case DatabaseErrorSense::TablesOpen:
         return QStringLiteral("有未关闭的数据表");
+    case DatabaseErrorSense::TextWithNul:
+        return QStringLiteral("数据中含有空字符,不能用于数据库操作");
     }
     return {};
 }

@@ -13,6 +13,7 @@ enum class DatabaseErrorSense {
     RowChanged,    // another user changed the row since it was read
     ValueTooLarge, // a value is too large to be stored
     TablesOpen,    // the database is busy or locked by another connection
+    TextWithNul,   // a value holds a NUL character, which a statement cannot carry
 };
 
 // The sense of an error raised by SQLite (extended result codes) or PostgreSQL (SQLSTATE codes),

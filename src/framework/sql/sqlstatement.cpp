@@ -1,5 +1,8 @@
 #include "framework/sql/sqlstatement.h"
 
+#include <cmath>
+#include <stdexcept>
+
 SqlStatement &SqlStatement::append(const QString &fixed)
 {
     if (!m_pieces.isEmpty() && m_pieces.last().kind == Kind::Fixed)
@@ -28,6 +31,9 @@ SqlStatement &SqlStatement::text(const QString &value)
 
 SqlStatement &SqlStatement::number(double value)
 {
+    // Engines read "nan" and "inf" as column names or refuse them; no such value is meant.
+    if (!std::isfinite(value))
+        throw std::invalid_argument("a statement cannot hold a number that is not finite");
     Piece piece(Kind::Number);
     piece.number = value;
     m_pieces.append(piece);
@@ -44,6 +50,9 @@ SqlStatement &SqlStatement::integer(qint64 value)
 
 SqlStatement &SqlStatement::date(QDate date)
 {
+    // Rendered as '' it would compare below every date and select every row.
+    if (!date.isValid())
+        throw std::invalid_argument("a statement cannot hold an invalid date");
     Piece piece(Kind::Date);
     piece.date = date;
     m_pieces.append(piece);

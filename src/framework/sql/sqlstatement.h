@@ -28,7 +28,8 @@ public:
     SqlStatement &operator<<(const char *fixed) { return append(fixed); }
     SqlStatement &operator<<(const SqlStatement &other) { return append(other); }
 
-    // Values.
+    // Values. A number that is not finite or an invalid date is a fault of the caller:
+    // std::invalid_argument, raised here rather than when the statement runs.
     SqlStatement &text(const QString &value); // 'value', apostrophes doubled
     SqlStatement &number(double value);       // bare
     SqlStatement &integer(qint64 value);      // bare

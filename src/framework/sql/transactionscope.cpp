@@ -46,11 +46,14 @@ void TransactionScope::commit()
     }
     // Inner scopes still open were never committed: their work is undone, not taken along.
     const bool innerOpen = m_db.m_scopes.size() > m_level + 1;
-    m_db.m_scopes.resize(m_level);
     try {
+        // Committing what is left after the engine's own rollback would keep half the work.
+        m_db.refuseInEndedTransaction();
+        m_db.m_scopes.resize(m_level);
         if (innerOpen)
             m_db.execControl(QStringLiteral("ROLLBACK TO ") + savepointName(m_level + 1), false);
         m_db.execControl(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName(m_level));
+        m_db.endScopes(m_level);
     } catch (...) {
         // A failed commit must not leave the transaction open behind the caller's back.
         undo();
@@ -65,12 +68,16 @@ void TransactionScope::rollback()
     m_open = false;
     if (!isCurrent())
         return; // an enclosing scope has already undone it
-    m_db.m_scopes.resize(m_level);
     undo();
 }
 
 void TransactionScope::undo() noexcept
 {
+    // After the engine's own rollback there is nothing left to undo.
+    const bool ended = m_db.transactionEnded();
+    m_db.endScopes(m_level);
+    if (ended)
+        return;
     try {
         if (m_level == 0) {
             m_db.execControl(QStringLiteral("ROLLBACK"), false);

@@ -9,6 +9,9 @@ class Database;
 // savepoints. A scope that is left without commit() (by return or by exception) rolls back.
 // Scopes end innermost first; a scope that ends while inner ones are still open ends them too
 // and undoes their uncommitted work, which a later commit() of theirs reports as an error.
+// When the engine rolls the transaction back by itself (a full disk, an I/O error), every scope
+// on the connection is dead: each further statement and every commit() fail with that error
+// until the outermost scope has ended, so nothing after the engine's rollback is ever written.
 class TransactionScope
 {
 public:

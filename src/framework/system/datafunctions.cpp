@@ -40,6 +40,46 @@ bool ExecSql(Database &db, const SqlStatement &statement)
     }
 }
 
+namespace {
+
+[[noreturn]] void formatMismatch(const char *why)
+{
+    throw ConversionError(ConversionError::Kind::FormatMismatch, QString::fromLatin1(why));
+}
+
+// Where a marker stands in a format: outside any literal, as the whole content of a literal
+// ('%1'), or somewhere else inside one.
+enum class MarkerPlace { Bare, WholeLiteral, InsideLiteral };
+
+// The apostrophe that opened the literal in which position pos lies; -1 outside any literal.
+qsizetype literalOpening(const QString &format, qsizetype pos)
+{
+    qsizetype opened = -1;
+    for (qsizetype i = 0; i < pos; ++i) {
+        if (format.at(i) != QLatin1Char('\''))
+            continue;
+        if (opened < 0)
+            opened = i;
+        else if (i + 1 < pos && format.at(i + 1) == QLatin1Char('\''))
+            ++i; // a doubled apostrophe stays inside
+        else
+            opened = -1;
+    }
+    return opened;
+}
+
+MarkerPlace markerPlace(const QString &format, qsizetype start, qsizetype end)
+{
+    const qsizetype opened = literalOpening(format, start);
+    if (opened < 0)
+        return MarkerPlace::Bare;
+    const bool closesRightAfter =
+        format.mid(end, 1) == QLatin1String("'") && format.mid(end + 1, 1) != QLatin1String("'");
+    return opened == start - 1 && closesRightAfter ? MarkerPlace::WholeLiteral : MarkerPlace::InsideLiteral;
+}
+
+} // namespace
+
 SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
 {
     static const QRegularExpression marker(QStringLiteral("%(\\d+)"));
@@ -50,10 +90,18 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
         const QRegularExpressionMatch m = it.next();
         const int index = m.captured(1).toInt() - 1;
         if (index < 0 || index >= arguments.size())
-            throw ConversionError(ConversionError::Kind::FormatMismatch,
-                                  QStringLiteral("statement format refers to a missing argument"));
-        out.append(format.mid(last, m.capturedStart() - last));
+            formatMismatch("statement format refers to a missing argument");
         const QVariant &value = arguments.at(index);
+        const MarkerPlace place = markerPlace(format, m.capturedStart(), m.capturedEnd());
+        const bool isNumber = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt ||
+                              value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
+                              value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+        // A quoted value (text, date) inside a literal of the format would end that literal.
+        if (place == MarkerPlace::InsideLiteral && !isNumber)
+            formatMismatch("statement format places a text inside a quoted literal");
+        // The format's own apostrophes give way to the value's quoting.
+        const bool unquote = place == MarkerPlace::WholeLiteral && !isNumber;
+        out.append(format.mid(last, m.capturedStart() - last - (unquote ? 1 : 0)));
         switch (value.typeId()) {
         case QMetaType::QDate:
             out.date(value.toDate());
@@ -73,11 +121,10 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
             break;
         }
         used = std::max(used, index + 1);
-        last = m.capturedEnd();
+        last = m.capturedEnd() + (unquote ? 1 : 0);
     }
     if (used != arguments.size())
-        throw ConversionError(ConversionError::Kind::FormatMismatch,
-                              QStringLiteral("statement format leaves arguments unused"));
+        formatMismatch("statement format leaves arguments unused");
     return out.append(format.mid(last));
 }
 

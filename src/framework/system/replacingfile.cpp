@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,18 @@ mode_t creationMask()
     const mode_t mask = umask(022);
     umask(mask);
     return mask;
+}
+
+// Makes the rename that put a file into folder survive a power cut. File systems that cannot
+// sync a folder refuse it (EINVAL); only an I/O error means the rename may be lost.
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = fsync(fd) == 0 || errno != EIO;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -57,9 +70,15 @@ bool ReplacingFile::close()
 {
     if (!m_file.isOpen())
         return m_open;
-    const bool flushed = m_file.flush();
+    bool flushed = m_file.flush();
     if (!flushed)
         m_error = m_file.errorString();
+    // On the disk before it can replace the target: a power cut after the rename must not leave
+    // an empty or partial file under the real name.
+    if (flushed && fsync(m_file.handle()) != 0) {
+        m_error = QString::fromLocal8Bit(strerror(errno));
+        flushed = false;
+    }
     m_file.close();
     return flushed;
 }
@@ -93,6 +112,10 @@ bool ReplacingFile::commit()
     }
     m_file.setAutoRemove(false);
     m_open = false;
+    if (!syncFolder(QFileInfo(m_target).absolutePath())) {
+        m_error = QString::fromLocal8Bit(strerror(EIO));
+        return false;
+    }
     return true;
 }
 

@@ -23,9 +23,11 @@ public:
     bool open();
     QFileDevice &device() { return m_file; }
     const QString &target() const { return m_target; }
-    // Flushes and closes the temporary file, which stays until commit() or discard().
+    // Flushes the temporary file to the disk and closes it; it stays until commit() or discard().
     bool close();
-    // Closes and renames over the target.
+    // Closes and renames over the target, then flushes the folder to the disk, so that a power
+    // cut afterwards keeps the new file. False when the folder could not be flushed too, though
+    // the new file is then in place.
     bool commit();
     // Removes the temporary file.
     void discard();
