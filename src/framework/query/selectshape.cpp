@@ -11,7 +11,11 @@ namespace {
 // too, so that keywords are only found at the top level.
 QString blanked(const QString &statement, bool nested)
 {
-    QString out = statement.toUpper();
+    // Character by character, so that positions stay those of the statement ("ß" would
+    // otherwise become "SS").
+    QString out = statement;
+    for (QChar &c : out)
+        c = c.toUpper();
     int depth = 0;
     QChar quote;
     for (qsizetype i = 0; i < out.size(); ++i) {

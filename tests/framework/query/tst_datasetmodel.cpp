@@ -143,11 +143,17 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
 void TestDataSetModel::headerSortOrdersThroughTheStatement_data()
 {
     QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("cursorAfter"); // rows read whole are new rows after reopening
     QTest::newRow("read by pages")
-        << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE J WHERE J.STATUS = '未审核' ORDER BY J.MONEY_ID";
+        << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE J WHERE J.STATUS = '未审核' ORDER BY J.MONEY_ID"
+        << "000123";
+    QTest::newRow("literal longer in capitals")
+        << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE STATUS <> 'ßßß' ORDER BY MONEY_ID LIMIT 1000"
+        << "000004";
     QTest::newRow("read whole, joined")
         << "SELECT J.MONEY_ID, T.MONEY_TYPE_ID, J.MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE J, "
-           "ZB_MONEY_INTO_OUT_TYPE_TABLE T WHERE J.MONEY_TYPE_ID = T.MONEY_TYPE_ID ORDER BY J.MONEY_ID LIMIT 1000";
+           "ZB_MONEY_INTO_OUT_TYPE_TABLE T WHERE J.MONEY_TYPE_ID = T.MONEY_TYPE_ID ORDER BY J.MONEY_ID"
+        << "000004";
 }
 
 // Given a grid over a statement with its own order, when the user clicks a column header, then
@@ -156,6 +162,7 @@ void TestDataSetModel::headerSortOrdersThroughTheStatement_data()
 void TestDataSetModel::headerSortOrdersThroughTheStatement()
 {
     QFETCH(QString, statement);
+    QFETCH(QString, cursorAfter);
     fillJournal(*m_db, 300);
     m_db->db().exec(
         QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, MONEY_TYPE_NAME) "
@@ -182,7 +189,7 @@ void TestDataSetModel::headerSortOrdersThroughTheStatement()
                      [](const QString &a, const QString &b) { return a.toInt() % 5 > b.toInt() % 5; });
     QCOMPARE(columnTexts(model, id), expected);
     QCOMPARE(columnTexts(model, into).first(), "4.00");
-    QCOMPARE(set.text("MONEY_ID"), statement.contains(" J, ") ? "000004" : "000123");
+    QCOMPARE(set.text("MONEY_ID"), cursorAfter);
     QCOMPARE(view.currentIndex().row(), set.currentRow());
     view.sortByColumn(into, Qt::AscendingOrder);
     QCOMPARE(columnTexts(model, into).first(), "0.00");
