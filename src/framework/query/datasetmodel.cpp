@@ -133,6 +133,9 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     try {
         value = m_set->valueAt(index.row(), m_columns.at(index.column()));
     } catch (...) {
+        // A row is tried once per cell otherwise; the next paint tries it again.
+        if (m_unreadable.isEmpty())
+            QTimer::singleShot(0, this, [this] { m_unreadable.clear(); });
         m_unreadable.insert(index.row());
         reportOnce(std::current_exception());
         return {};

@@ -20,8 +20,9 @@ class QItemSelectionModel;
 // the view.
 //
 // Nothing thrown while working out a value leaves data(): views call it from their paint
-// events. The cell shows empty, the row is not read again until the rows change, and each
-// distinct failure is reported once, after the paint, through the application's error handler.
+// events. The cell shows empty (the row is tried once in a paint, not once per cell, and again
+// in the next paint), and each distinct failure is reported once, after the paint, through the
+// application's error handler; a reset forgets what was reported.
 //
 // sort() orders the rows by a column of the statement: the data set's statement gets that
 // column (by its position in the result) ahead of its own ORDER BY and is opened again, the
@@ -70,7 +71,8 @@ private:
     QVector<int> m_columns;
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;
-    // Rows whose values could not be worked out, and the failures already reported.
+    // Rows whose values could not be worked out in this turn of the event loop, and the
+    // failures already reported.
     mutable QSet<int> m_unreadable;
     mutable QSet<QString> m_reported;
     // The window's own statement, and the one sort() made of it (empty: not sorted).
