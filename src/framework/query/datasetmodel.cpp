@@ -248,7 +248,8 @@ QString DataSetModel::sortedStatement(int column, Qt::SortOrder order) const
 }
 
 // Opens the data set on the statement, back on its record where the record keeps its identity
-// (a row of the table); when the statement cannot be opened the previous one is opened again.
+// (a row of the table); when the statement cannot be opened the previous one is opened again,
+// and a refused reopening leaves the data set as it was.
 void DataSetModel::reopenOn(const QString &statement)
 {
     const QString previous = m_set->sql();
@@ -259,7 +260,8 @@ void DataSetModel::reopenOn(const QString &statement)
         m_set->reopen();
     } catch (...) {
         m_set->setSql(previous);
-        m_set->reopen();
+        if (!m_set->isActive())
+            m_set->reopen();
         throw;
     }
     if (id > 0 && m_set->rowOfId(id) >= 0)

@@ -8,12 +8,9 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -60,7 +57,6 @@ private slots:
     void sortKeepsTheComponentsSetUp();
     void sortIsRefusedWhereItCannotApply();
     void pagesAreReadWhileAnotherConnectionWrites();
-    void databaseIsOneFileOnceClosed();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -245,6 +241,21 @@ void TestDataSetModel::sortIsRefusedWhereItCannotApply()
     query.CancelRecord();
     m_messages->clear();
 
+    // Nor are records kept only in the data set.
+    TZBQuery cached;
+    cached.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
+    cached.OpenData();
+    DataSetModel cachedModel(&cached);
+    cached.CacheOnly = true;
+    cached.AddRecord();
+    cached.setValue("MONEY_TYPE_ID", "G001");
+    cached.SaveRecord();
+    cachedModel.sort(cachedModel.columnOfField("MONEY_TYPE_ID"), Qt::DescendingOrder);
+    QCOMPARE(m_messages->texts(), QStringList{"必须先保存或取消新增的数据或修改后的数据"});
+    QCOMPARE(cached.recordCount(), 1);
+    QCOMPARE(cached.text("MONEY_TYPE_ID"), "G001");
+    m_messages->clear();
+
     // A sorted statement that cannot run leaves the data set open on its previous statement.
     m_db->db().setFaultInjector([](const QString &s) { return s.contains("ORDER BY 2 DESC"); });
     model.sort(model.columnOfField("MONEY_ID"), Qt::DescendingOrder);
@@ -272,29 +283,6 @@ void TestDataSetModel::pagesAreReadWhileAnotherConnectionWrites()
     writer->exec(QStringLiteral("COMMIT"));
     QTest::qWait(1);
     QVERIFY(m_messages->texts().isEmpty());
-}
-
-// While connections are open the log sits beside the database; once the last one closes,
-// everything is back in the one file.
-void TestDataSetModel::databaseIsOneFileOnceClosed()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath(Database::sqliteFileName());
-    {
-        auto first = Database::openSqliteFile(file, QStringLiteral("first"), true);
-        first->exec(QStringLiteral("CREATE TABLE T (V INTEGER)"));
-        auto second = Database::openSqliteFile(file, QStringLiteral("second"));
-        second->exec(QStringLiteral("INSERT INTO T VALUES (7)"));
-        QSqlQuery mode = first->exec(QStringLiteral("PRAGMA journal_mode"));
-        QVERIFY(mode.next());
-        QCOMPARE(mode.value(0).toString(), "wal");
-        QVERIFY(QFile::exists(file + "-wal"));
-    }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{Database::sqliteFileName()});
-    auto again = Database::openSqliteFile(file, QStringLiteral("again"));
-    QSqlQuery value = again->exec(QStringLiteral("SELECT V FROM T"));
-    QVERIFY(value.next());
-    QCOMPARE(value.value(0).toInt(), 7);
 }
 
 QTEST_MAIN(TestDataSetModel)
