@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("daderozo"));
     installChineseTranslation(app);
     QtMessageSink messageBoxes;
-    MessageSink::install(&messageBoxes);
+    const MessageSink::Scope boxesInstalled(messageBoxes);
 
     SingleInstance instance(QStringLiteral("daderozo"));
     QtStartupUi ui(instance);

@@ -53,6 +53,21 @@ void whenBoxOpens(SeenBox &seen, QMessageBox::StandardButton click)
     });
 }
 
+// A sink that only lists what it was shown, installed by whoever holds it.
+class ListSink final : public MessageSink
+{
+public:
+    void warning(const QString &text) override { texts.append(text); }
+    void error(const QString &text) override { texts.append(text); }
+    bool confirm(const QString &text) override
+    {
+        texts.append(text);
+        return false;
+    }
+
+    QStringList texts;
+};
+
 // An object whose event handling fails, as a faulty command would.
 class FailingObject : public QObject
 {
@@ -182,6 +197,21 @@ private Q_SLOTS:
         ShowErrorFor(&window, QStringLiteral("e"));
         QCOMPARE(messages.texts(RecordingMessages::Kind::Warning), QStringList{"w"});
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"e"});
+    }
+
+    // The program's boxes are installed through a scope declared after them: once it ends, a
+    // box shown while the rest goes down reaches the previous sink, never the destroyed one.
+    void scopedSinkIsUninstalledBeforeItGoes()
+    {
+        RecordingMessages outer;
+        {
+            ListSink boxes;
+            const MessageSink::Scope installed(boxes);
+            ShowWarning(QStringLiteral("inside"));
+            QCOMPARE(boxes.texts, QStringList{"inside"});
+        }
+        ShowWarning(QStringLiteral("at shutdown"));
+        QCOMPARE(outer.texts(), QStringList{"at shutdown"});
     }
 
     // A failing command connected through guarded() reports and the program goes on.

@@ -31,4 +31,21 @@ public:
     static MessageSink &current();
     // Installs sink (not owned; nullptr restores the default) and returns the previous one.
     static MessageSink *install(MessageSink *sink);
+
+    // Installs a sink for its own lifetime and puts the previous one back when it goes.
+    // Declared right after the sink, it uninstalls the sink before the sink is destroyed, so
+    // that no box shown later reaches a destroyed sink.
+    class Scope
+    {
+    public:
+        explicit Scope(MessageSink &sink)
+            : m_previous(install(&sink))
+        {}
+        ~Scope() { install(m_previous); }
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        MessageSink *m_previous;
+    };
 };

@@ -193,6 +193,12 @@ QString DataSet::statementText() const
     return database().render(out);
 }
 
+void DataSet::reopen()
+{
+    close();
+    open();
+}
+
 void DataSet::close()
 {
     if (!isActive())

@@ -64,6 +64,8 @@ public:
     void open();
     // Closes it; pending edits and held rows are discarded.
     void close();
+    // Closes and opens it again, the way the component opens (a view's sorting uses it).
+    virtual void reopen();
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
@@ -75,6 +77,9 @@ public:
     DataField *findField(const QString &name);
     const DataField *findField(const QString &name) const;
     int fieldIndex(const QString &name) const; // -1 when there is none
+    // The column of the statement's result that a field shows (0-based); -1 for calculated and
+    // looked-up fields.
+    int resultColumn(int field) const { return m_resultColumn.value(field, -1); }
     // Tells views that labels, widths or visibility changed.
     void notifyFieldsChanged() { emit fieldsChanged(); }
 

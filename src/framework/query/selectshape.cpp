@@ -11,7 +11,11 @@ namespace {
 // too, so that keywords are only found at the top level.
 QString blanked(const QString &statement, bool nested)
 {
-    QString out = statement.toUpper();
+    // Character by character, so that positions stay those of the statement ("ß" would
+    // otherwise become "SS").
+    QString out = statement;
+    for (QChar &c : out)
+        c = c.toUpper();
     int depth = 0;
     QChar quote;
     for (qsizetype i = 0; i < out.size(); ++i) {
@@ -84,6 +88,7 @@ SelectShape::SelectShape(const QString &statement)
     }
     const qsizetype order = keyword(masked, "ORDER", from);
     m_fromUnordered = order >= 0 ? m_statement.mid(from + 4, order - from - 4) : m_fromRest;
+    findOrder(masked, from);
 
     const QString fromClause = m_statement.mid(from + 4, fromEnd - from - 4).trimmed();
     const bool joined = fromClause.contains(QLatin1Char(',')) || keyword(topLevel(fromClause), "JOIN") >= 0;
@@ -185,6 +190,33 @@ QString SelectShape::sumStatement(const QString &expression) const
         return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM") + m_fromUnordered;
     return QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (") + m_statement +
            QStringLiteral("\n) ZB_SUM");
+}
+
+void SelectShape::findOrder(const QString &masked, qsizetype from)
+{
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"));
+    const qsizetype limit = keyword(masked, "LIMIT", from);
+    m_orderEnd = limit >= 0 ? limit : masked.size();
+    const QRegularExpressionMatch m = orderBy.match(masked, from);
+    if (m.hasMatch() && m.capturedStart() < m_orderEnd) {
+        m_orderAt = m.capturedStart();
+        m_orderTerms = m.capturedEnd();
+    }
+}
+
+QString SelectShape::orderList() const
+{
+    return m_orderAt < 0 ? QString() : m_statement.mid(m_orderTerms, m_orderEnd - m_orderTerms).trimmed();
+}
+
+QString SelectShape::withOrder(const QString &terms) const
+{
+    const qsizetype at = m_orderAt >= 0 ? m_orderAt : m_orderEnd;
+    QString head = m_statement.left(at);
+    if (!head.endsWith(QLatin1Char(' ')))
+        head += QLatin1Char(' ');
+    const QString tail = m_statement.mid(m_orderEnd);
+    return head + QStringLiteral("ORDER BY ") + terms + (tail.isEmpty() ? QString() : QLatin1Char(' ') + tail);
 }
 
 QString SelectShape::countStatement() const

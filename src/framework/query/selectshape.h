@@ -14,6 +14,8 @@ public:
     explicit SelectShape(const QString &statement);
 
     bool isPageable() const { return m_pageable; }
+    // Whether the text is a SELECT statement with a FROM clause at all.
+    bool isSelect() const { return !m_fromRest.isEmpty(); }
     // The first table after FROM (for a join, the first of them); empty when none was found.
     const QString &baseTable() const { return m_table; }
 
@@ -31,7 +33,14 @@ public:
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;
 
+    // The terms of the statement's own ORDER BY (empty when it has none).
+    QString orderList() const;
+    // The statement ordered by terms instead: its ORDER BY replaced, or one added (before a
+    // LIMIT).
+    QString withOrder(const QString &terms) const;
+
 private:
+    void findOrder(const QString &masked, qsizetype from);
     QString tableRef() const { return m_alias.isEmpty() ? m_table : m_alias; }
     // SELECT columns FROM the table WHERE its row id is one of rowIds.
     QString rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const;
@@ -43,4 +52,9 @@ private:
     QString m_table;
     QString m_alias;
     bool m_pageable = false;
+    // The top-level ORDER BY: where it starts, where its terms start and where they end (the
+    // LIMIT or the end); -1 when there is none.
+    qsizetype m_orderAt = -1;
+    qsizetype m_orderTerms = -1;
+    qsizetype m_orderEnd = -1;
 };

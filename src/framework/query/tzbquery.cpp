@@ -85,6 +85,14 @@ void TZBQuery::OpenData()
         windowAfterScroll()(*this);
 }
 
+void TZBQuery::reopen()
+{
+    if (isEditing() || !m_cachedChanges.isEmpty())
+        refuse(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+    CloseData();
+    OpenData();
+}
+
 void TZBQuery::applyFieldList()
 {
     // Without a field list every field stays shown: hiding them all would leave an empty grid.

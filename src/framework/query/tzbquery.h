@@ -91,6 +91,8 @@ public:
     // Operations.
     void OpenData();
     void CloseData();
+    // Refused while records posted in CacheOnly mode are not written yet.
+    void reopen() override;
     // Stops (SilentAbort) on a closed data set or while a record is being added or edited.
     void AddRecord();
     // Stops on a closed or empty data set; nothing happens while already adding or editing.

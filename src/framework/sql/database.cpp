@@ -71,13 +71,20 @@ bool exceedsLimits(const QString &text, int utf16Limit, int utf8Limit)
 void applySqliteSettings(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    // LIKE compares case-sensitively, as the desktop engine did; a rollback journal that is
-    // removed after each transaction leaves one self-contained file; FULL survives power loss.
-    for (const char *pragma : {"PRAGMA case_sensitive_like = ON", "PRAGMA journal_mode = DELETE",
-                               "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = OFF"}) {
+    // LIKE compares case-sensitively, as the desktop engine did; FULL survives power loss.
+    for (const char *pragma :
+         {"PRAGMA case_sensitive_like = ON", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = OFF"}) {
         if (!q.exec(QString::fromLatin1(pragma)))
             throw DatabaseError(q.lastError(), QString::fromLatin1(pragma));
     }
+    // With a write-ahead log readers never wait for a writer (a window reading rows while
+    // another workstation saves would freeze for the writer's whole transaction). The last
+    // connection to close folds the log back into the file and removes it. A connection that
+    // cannot write keeps the file's journal mode: switching would be a write.
+    const QString wal = QStringLiteral("PRAGMA journal_mode = WAL");
+    constexpr int sqliteReadOnly = 8;
+    if (!q.exec(wal) && (q.lastError().nativeErrorCode().toInt() & 0xff) != sqliteReadOnly)
+        throw DatabaseError(q.lastError(), wal);
 }
 
 } // namespace

@@ -108,6 +108,9 @@ bool Installation::create(const QString &dataDir, QString *error)
         const QString connection = QStringLiteral("install-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         auto db = Database::openSqliteFile(partial, connection, true);
         createSchema(*db);
+        // The file is moved into place once closed and must then hold everything itself:
+        // leaving the write-ahead log folds it back now, where a failure is still reported.
+        db->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } catch (const DatabaseError &e) {
         QFile::remove(partial);
         return failWith(QStringLiteral("cannot create the database: %1").arg(e.text()));

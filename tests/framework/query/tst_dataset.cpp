@@ -133,6 +133,7 @@ void TestDataSet::opensWithoutReadingEveryRow()
     QCOMPARE(set.currentRow(), 500);
     QCOMPARE(set.text("MONEY_ID"), "000500");
     m_db->db().setFaultInjector(nullptr);
+    QCoreApplication::processEvents(); // the next paint reads the row again
     QCOMPARE(model.index(750, 0).data().toString(), set.valueAt(750, 0).toString());
 }
 
