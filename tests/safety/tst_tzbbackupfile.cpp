@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -473,6 +475,25 @@ private Q_SLOTS:
         percents.clear();
         QVERIFY(restoreAll(b));
         QCOMPARE(percents, (QList<int>{40, 81, 100, 100}));
+    }
+
+    void restoreProgressWithSaturatedTotal()
+    {
+        // The total an archive of more than 2 GiB carries: progress follows the archive bytes read
+        // and reaches 100 only at the end.
+        QVERIFY(writeFile(m_src + "/a", randomBytes(100000)));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QByteArray bytes = readFile(m_archive);
+        bytes.replace(4, 4, le32(std::numeric_limits<qint32>::max()));
+        QVERIFY(writeFile(m_archive, bytes));
+        QList<int> percents;
+        b.OnProgress = [&](const QString &, int percent, bool &) { percents << percent; };
+        QVERIFY(restoreAll(b));
+        QCOMPARE(percents.size(), 8); // seven pieces, then the end
+        QCOMPARE(percents.last(), 100);
+        QVERIFY2(std::is_sorted(percents.begin(), percents.end()), qPrintable(QString::number(percents[3])));
+        QVERIFY(percents[0] >= 14 && percents[6] >= 95 && percents[6] < 100);
     }
 
     void secondOperationWhileBusyIsRefused()
