@@ -607,8 +607,12 @@ private Q_SLOTS:
             QVERIFY(writeFile(m_src + "/a\x01b", "x"));
         if (setup == "case")
             QVERIFY(writeFile(m_src + "/B", "B")); // would be stored as ".../b" beside "b"
+        QTemporaryDir memory(QStringLiteral("/dev/shm/tst_tzbbackupfile-XXXXXX"));
         if (setup == "volumes") {
-            // Two stored pieces fill each smallest volume; 999 volumes hold less than this.
+            // Two stored pieces fill each smallest volume; 999 volumes hold less than this. Each
+            // volume is synced before the next: in memory that costs nothing.
+            if (memory.isValid())
+                m_archive = memory.filePath("Backup.BAK");
             QVERIFY(writeFile(m_src + "/a", randomBytes(999 * 2 * 16384 + 1)));
             b.setMaxSize(BackupFormat::kMinVolumeSize);
             b.OnNeedDisk = [](quint16, bool &) {};
