@@ -469,11 +469,17 @@ bool TZBBackupFile::settle(Restoring &r)
     const bool ok = r.target->device().flush() &&
                     (!stamp.isValid() || r.target->device().setFileTime(stamp, QFileDevice::FileModificationTime)) &&
                     r.target->commit();
+    const QString target = r.target->target();
     r.target.reset();
     if (!ok) {
         fail(1);
         return false;
     }
+    // A journal or log left beside the database it replaces would be played into the restored
+    // copy when it is next opened.
+    if (!m_databaseFileName.isEmpty() && QFileInfo(target).fileName() == m_databaseFileName)
+        for (const QString &suffix : DatabaseSnapshot::companionSuffixes())
+            QFile::remove(target + suffix);
     ++m_fileCount;
     return true;
 }

@@ -146,6 +146,24 @@ private Q_SLOTS:
         QCOMPARE(copy.text("SELECT balance FROM account WHERE id = 1"), QStringLiteral("5"));
     }
 
+    void restoreRemovesTheReplacedDatabasesCompanions()
+    {
+        // What a program that died left beside the database the restore replaces.
+        newCase();
+        QVERIFY(createLedger(m_db, "DELETE"));
+        const QString archive = m_tmp.filePath(QString::number(m_case) + "/b.bak");
+        const QString out = m_tmp.filePath(QString::number(m_case) + "/out");
+        TZBBackupFile b;
+        QVERIFY(b.backup(m_src, archive, true));
+        QDir().mkpath(out);
+        for (const char *name : {"daderozo.sqlite", "daderozo.sqlite-journal", "daderozo.sqlite-wal",
+                                 "daderozo.sqlite-shm", "other.sqlite-wal"})
+            QVERIFY(writeFile(out + "/" + name, randomBytes(5000)));
+        QVERIFY(b.restore(archive, out));
+        QCOMPARE(entriesBelow(out), (QStringList{"daderozo.sqlite", "other.sqlite-wal"}));
+        QCOMPARE(SqliteFile(out + "/daderozo.sqlite").text("PRAGMA integrity_check"), QStringLiteral("ok"));
+    }
+
     void snapshotThatFailsIsError1_data()
     {
         QTest::addColumn<QString>("damage");

@@ -225,7 +225,7 @@ int ArchiveTool::verify(const QString &archive)
         qint64 bytes = 0;
         const auto members = inspect(archive, [&](qint64 done, qint64 total) {
             bytes = done;
-            progress(archive, total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0);
+            progress(archive, BackupFormat::restorePercent(qint32(total), done, 0, 0));
         });
         endProgress();
         m_out << QStringLiteral("备份文件完好：%1个成员，共%2字节\n").arg(members.size()).arg(bytes);
