@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -87,7 +88,6 @@ void TZBBackupFile::finish()
     if (OnProgress)
         OnProgress(QString(), 100, ignored);
     m_busy = false;
-    m_snapshots.clear();
     if (m_errorCode == 0)
         return;
     if (OnError)
@@ -140,6 +140,8 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
         return false;
     begin();
     const BusyScope busy{m_busy};
+    // Also when a handler throws: a snapshot is a copy of the whole database.
+    const auto dropSnapshots = qScopeGuard([this] { m_snapshots.clear(); });
     const bool toStream = archiveName == kStreamName;
     QList<BackupEntry> entries;
     std::unique_ptr<QTemporaryFile> fileList;
@@ -280,9 +282,9 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
     // Taken before reading: a change made from now on keeps the file due for the next backup.
     if (m_setArchiveFlag && !snapshot)
         entry.flagStamp = ArchiveFlag::stamp(entry.path);
-    const bool spanning = m_maxSize != 0 && out.canSpan();
-    const QDateTime modified =
-        snapshot ? QFileInfo(entry.path).lastModified() : file.fileTime(QFileDevice::FileModificationTime);
+    // A snapshot carries the date of the database it copies.
+    const QDateTime live = snapshot ? QFileInfo(entry.path).lastModified() : QDateTime();
+    const QDateTime modified = live.isValid() ? live : file.fileTime(QFileDevice::FileModificationTime);
     if (!out.writeInt32(qint32(entry.storedName.size())) ||
         !out.write(entry.storedName.constData(), entry.storedName.size()) || !out.writeInt32(toDosDateTime(modified)) ||
         !out.write(kMagic, 4)) {
@@ -290,6 +292,18 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
         return false;
     }
     encoder.start(&file, entry.size);
+    writeChunks(out, encoder, entry.path);
+    encoder.abandon();
+    if (m_continue && !out.writeInt32(0))
+        fail(4);
+    if (m_continue && !isFileList)
+        ++m_fileCount;
+    return m_continue;
+}
+
+void TZBBackupFile::writeChunks(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const QString &path)
+{
+    const bool spanning = m_maxSize != 0 && out.canSpan();
     while (m_continue) {
         const ParallelChunkEncoder::Chunk *chunk = encoder.next();
         if (!chunk)
@@ -309,14 +323,8 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
         }
         m_processed += chunk->piece->size();
         yieldToEvents();
-        progress(entry.path);
+        progress(path);
     }
-    encoder.abandon();
-    if (m_continue && !out.writeInt32(0))
-        fail(4);
-    if (m_continue && !isFileList)
-        ++m_fileCount;
-    return m_continue;
 }
 
 bool TZBBackupFile::changeVolume(ArchiveVolumeWriter &out)

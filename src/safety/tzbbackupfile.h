@@ -151,6 +151,7 @@ private:
     void takeSnapshots(QList<BackupEntry> &entries);
     bool writeArchive(ArchiveVolumeWriter &out, QList<BackupEntry> &entries);
     bool writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, BackupEntry &entry);
+    void writeChunks(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const QString &path);
     bool changeVolume(ArchiveVolumeWriter &out);
     void readMembers(Restoring &r, ArchiveReader &reader);
     bool restoreMember(Restoring &r, ArchiveReader &reader, const QByteArray &name, qint32 dateTime);
