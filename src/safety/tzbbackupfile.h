@@ -38,6 +38,7 @@ struct BackupEntry;
 // (DatabaseSnapshot) is archived under its name instead, and its -journal, -wal and -shm files are
 // left out. A snapshot that cannot be taken or fails its check is error 1. Restoring such a
 // database removes the companions of the one it replaces.
+//
 // A restore writes only into its restore directory: each member goes to that directory under the
 // last component of its stored name, through a temporary file renamed over the target once the
 // member is complete; a member that fails leaves nothing behind. An exception thrown by a handler
