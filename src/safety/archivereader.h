@@ -57,6 +57,8 @@ public:
     void setDevice(QIODevice *device);
 
     int volume() const { return m_volume; }
+    // Bytes read from the current volume.
+    qint64 offset() const { return m_offset; }
     // Bytes decoded so far, over all members.
     qint64 decodedTotal() const { return m_decoded; }
 

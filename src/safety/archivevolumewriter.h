@@ -3,17 +3,18 @@
 #include "framework/system/replacingfile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
-#include <vector>
 
 class QIODevice;
 
 // Where an archive's bytes go. For a file, every volume is written under a temporary name beside
 // its real one (the archive name for the first volume, the name with the extension replaced by the
-// volume number for the others) and commit() renames them all only when the archive is complete;
-// destroying the writer without commit() removes them. For a stream attached by the owner, bytes
-// go straight to it and there is only one volume.
+// volume number for the others). finishVolume() flushes it to the medium, closes it and gives it
+// its real name, so that the medium may be swapped before the next volume; commit() does so for
+// the last. Destroying the writer removes the volume not finished; those finished stay. For a
+// stream attached by the owner, bytes go straight to it and there is only one volume.
 class ArchiveVolumeWriter
 {
 public:
@@ -32,17 +33,24 @@ public:
     int volume() const { return m_volume; }
     // False for a stream, which has one volume only.
     bool canSpan() const { return m_stream == nullptr; }
-    // Closes the current volume and opens volume number volume() + 1; false when that volume's
+    // Flushes the current volume to its medium, closes it and renames it to its real name.
+    bool finishVolume();
+    // Opens volume number volume() + 1 once the current one is finished; false when that volume's
     // name is the archive's own (an archive named "x.003" cannot have a third volume).
     bool nextVolume();
-    // Renames every volume to its real name (the first volume last). A stream that is a file is
-    // flushed; a pipe or socket is waited for until it has sent everything (a minute at most).
+    // Finishes the last volume (without waiting for the medium). A stream that is a file is flushed; a pipe or socket
+    // is waited for until it has sent everything (a minute at most).
     bool commit();
+    // The real names of the volumes finished, in order.
+    const QStringList &finished() const { return m_finished; }
 
 private:
+    bool finish(bool toMedium);
+
     QString m_archiveName;
     QIODevice *m_stream = nullptr;
-    std::vector<std::unique_ptr<ReplacingFile>> m_volumes;
+    std::unique_ptr<ReplacingFile> m_current;
+    QStringList m_finished;
     QIODevice *m_device = nullptr;
     qint64 m_position = 0;
     int m_volume = 0;

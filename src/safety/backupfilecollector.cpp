@@ -12,18 +12,29 @@
 
 namespace {
 
-enum class Kind { Other, File, Directory };
+enum class Kind { Missing, Other, File, Directory, LinkedDirectory };
 
-Kind kindOf(const QString &path, qint64 *size = nullptr)
+// What the entry at the raw path is; a link is classified by its target.
+Kind kindOf(const QByteArray &rawPath, qint64 *size = nullptr)
 {
     struct stat st
     {
     };
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return Kind::Other;
+    if (lstat(rawPath.constData(), &st) != 0)
+        return Kind::Missing;
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && stat(rawPath.constData(), &st) != 0)
+        return Kind::Other; // dangling
     if (size)
         *size = st.st_size;
-    return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+    if (S_ISDIR(st.st_mode))
+        return link ? Kind::LinkedDirectory : Kind::Directory;
+    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
+Kind kindOf(const QString &path, qint64 *size = nullptr)
+{
+    return kindOf(QFile::encodeName(path), size);
 }
 
 QStringList namesIn(const QString &directory)
@@ -51,15 +62,9 @@ QList<Undecodable> undecodableIn(const QString &directory)
         const QByteArray raw(entry->d_name);
         if (raw == "." || raw == ".." || QFile::encodeName(QFile::decodeName(raw)) == raw)
             continue;
-        struct stat st
-        {
-        };
-        const bool known = lstat((dir + '/' + raw).constData(), &st) == 0;
-        const Kind kind = !known                ? Kind::Other
-                          : S_ISREG(st.st_mode) ? Kind::File
-                          : S_ISDIR(st.st_mode) ? Kind::Directory
-                                                : Kind::Other;
-        out.append({directory + QLatin1Char('/') + QFile::decodeName(raw), kind});
+        const Kind kind = kindOf(dir + '/' + raw);
+        if (kind != Kind::Missing)
+            out.append({directory + QLatin1Char('/') + QFile::decodeName(raw), kind});
     }
     closedir(d);
     return out;
@@ -84,16 +89,7 @@ QByteArray BackupFileCollector::storedName(const QString &absolutePath)
 
 void BackupFileCollector::addDirectory(const QString &directory)
 {
-    const QString dir = QFileInfo(directory).absoluteFilePath();
-    for (const QString &name : namesIn(dir)) {
-        const QString path = dir + QLatin1Char('/') + name;
-        qint64 size = 0;
-        if (kindOf(path, &size) == Kind::File)
-            add(path, size);
-    }
-    for (const Undecodable &u : undecodableIn(dir))
-        if (u.kind == Kind::File)
-            noteConflict(u.path);
+    expand(QFileInfo(directory).absoluteFilePath(), QStringLiteral("*"), false);
 }
 
 void BackupFileCollector::addPattern(const QString &pattern)
@@ -109,7 +105,14 @@ void BackupFileCollector::addPattern(const QString &pattern)
         }
     }
     const QFileInfo info(p);
+    m_root = QFileInfo(info.absolutePath()).canonicalFilePath();
     expand(info.absolutePath(), info.fileName(), recursive);
+}
+
+bool BackupFileCollector::insideRoot(const QString &path) const
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return !m_root.isEmpty() && (target == m_root || target.startsWith(m_root + QLatin1Char('/')) || m_root == u'/');
 }
 
 void BackupFileCollector::expand(const QString &directory, const QString &namePattern, bool recursive)
@@ -118,20 +121,39 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
     if (recursive) {
         for (const QString &name : names) {
             const QString path = directory + QLatin1Char('/') + name;
-            if (kindOf(path) == Kind::Directory)
+            const Kind kind = kindOf(path);
+            if (kind == Kind::Directory)
                 expand(path, namePattern, true);
+            else if (kind == Kind::LinkedDirectory && !insideRoot(path))
+                refuse(path); // its files would be missing; within the tree they are collected anyway
         }
     }
     for (const QString &name : names) {
+        if (!wildcardMatch(namePattern, name))
+            continue;
         const QString path = directory + QLatin1Char('/') + name;
         qint64 size = 0;
-        if (wildcardMatch(namePattern, name) && kindOf(path, &size) == Kind::File)
-            add(path, size);
+        switch (kindOf(path, &size)) {
+        case Kind::File:
+            if (GbText::isEncodable(name))
+                add(path, size);
+            else
+                refuse(path);
+            break;
+        case Kind::Other:
+            refuse(path);
+            break;
+        case Kind::Directory:
+        case Kind::LinkedDirectory:
+        case Kind::Missing:
+            break;
+        }
     }
-    for (const Undecodable &u : undecodableIn(directory))
-        if ((recursive && u.kind == Kind::Directory) ||
-            (u.kind == Kind::File && wildcardMatch(namePattern, QFileInfo(u.path).fileName())))
-            noteConflict(u.path);
+    for (const Undecodable &u : undecodableIn(directory)) {
+        const bool directoryLike = u.kind == Kind::Directory || u.kind == Kind::LinkedDirectory;
+        if (directoryLike ? recursive : wildcardMatch(namePattern, QFileInfo(u.path).fileName()))
+            refuse(u.path);
+    }
 }
 
 void BackupFileCollector::add(const QString &path, qint64 size)
@@ -143,17 +165,17 @@ void BackupFileCollector::add(const QString &path, qint64 size)
     if (m_incremental && !ArchiveFlag::isSet(path))
         return;
     if (m_seen.contains(stored)) {
-        noteConflict(clean);
+        refuse(clean);
         return;
     }
     m_seen.insert(stored, clean);
-    m_entries.append({clean, stored, size, {}});
+    m_entries.append({clean, stored, size, {}, {}});
 }
 
-void BackupFileCollector::noteConflict(const QString &path)
+void BackupFileCollector::refuse(const QString &path)
 {
-    if (m_conflict.isEmpty())
-        m_conflict = path;
+    if (m_refused.isEmpty())
+        m_refused = path;
 }
 
 bool BackupFileCollector::wildcardMatch(QStringView pattern, QStringView name)

@@ -10,16 +10,23 @@ struct BackupEntry
 {
     QString path;          // absolute path as the file system spells it, for reading
     QByteArray storedName; // the absolute path in GB2312 with A..Z lower-cased, as stored
-    qint64 size = 0;
-    QByteArray flagStamp; // the archive flag's stamp taken before the file was read
+    qint64 size = 0;       // bytes to store: the size when collected
+    QByteArray flagStamp;  // the archive flag's stamp taken before the file was read
+    QString contents;      // where the bytes are read from when not path (a database snapshot)
 };
 
-// Builds the member list of a backup. Only regular files are collected: symbolic links, devices,
-// FIFOs and sockets are skipped, and recursion never enters a linked directory. A file already
-// listed, or that is the archive itself, is skipped. Another file whose stored name is already
-// listed ("A.db" beside "a.db") could not be told apart in the archive, and a file (or, recursing,
-// a directory) whose name is not text in the locale's encoding cannot be opened by name: either is
-// noted in conflict().
+// Builds the member list of a backup. Regular files are collected, and a symbolic link to a
+// regular file as that file's contents under the link's name; subdirectories are skipped unless
+// recursing. A file already listed, or that is the archive itself, is skipped. Nothing else is
+// left out silently: the first of these is noted in refused() and fails the backup:
+// - another file whose stored name is already listed ("A.db" beside "a.db"), which could not be
+//   told apart in the archive;
+// - a name that is not text in the locale's encoding (it cannot be opened by name), or that
+//   GB2312 cannot hold (it would be stored, and restored, as another name);
+// - any other entry the pattern takes in that is not a regular file or directory: a dangling link,
+//   a device, a FIFO, a socket;
+// - recursing, a link to a directory outside the tree being collected (links are never followed;
+//   one within the tree leaves nothing out).
 class BackupFileCollector
 {
 public:
@@ -37,9 +44,8 @@ public:
     void addPattern(const QString &pattern);
 
     const QList<BackupEntry> &entries() const { return m_entries; }
-    // The first file left out because another one has its stored name or its name is not text;
-    // empty when none.
-    const QString &conflict() const { return m_conflict; }
+    // The first entry refused (see above); empty when none.
+    const QString &refused() const { return m_refused; }
 
     static QByteArray storedName(const QString &absolutePath);
     static bool wildcardMatch(QStringView pattern, QStringView name);
@@ -47,11 +53,13 @@ public:
 private:
     void expand(const QString &directory, const QString &namePattern, bool recursive);
     void add(const QString &path, qint64 size);
-    void noteConflict(const QString &path);
+    void refuse(const QString &path);
+    bool insideRoot(const QString &path) const;
 
     QString m_archive;
     bool m_incremental;
     QList<BackupEntry> m_entries;
     QHash<QByteArray, QString> m_seen; // stored name -> path
-    QString m_conflict;
+    QString m_refused;
+    QString m_root; // canonical directory of the recursive pattern
 };

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace BackupFormat {
 
 QString errorText(int code)
@@ -102,6 +104,14 @@ QString safeFileName(const QString &name)
 QByteArray volumeRecord(int number)
 {
     return QByteArray(kVolumeMarker) + QByteArray::number(number).rightJustified(3, '0');
+}
+
+int restorePercent(qint32 headerTotal, qint64 decoded, qint64 archiveRead, qint64 archiveSize)
+{
+    if (headerTotal < std::numeric_limits<qint32>::max())
+        return headerTotal > 0 ? int(qMin<qint64>(100, decoded * 100 / headerTotal)) : 0;
+    const qint64 percent = archiveSize > 0 ? archiveRead * 100 / archiveSize : decoded * 100 / headerTotal;
+    return int(qBound(qint64(0), percent, qint64(99)));
 }
 
 } // namespace BackupFormat

@@ -62,6 +62,12 @@ QString safeFileName(const QByteArray &storedName);
 // empty text when that may not be written to disk.
 QString safeFileName(const QString &name);
 
+// Restore progress, 0..100. The header's total counts the decoded bytes exactly up to 2 GiB - 1;
+// beyond, the writer saturates it and it says only "at least that much". Progress then follows the
+// archive bytes read out of archiveSize (0 when unknown: a stream or a spanned archive) and stays
+// below 100 until the restore ends.
+int restorePercent(qint32 headerTotal, qint64 decoded, qint64 archiveRead, qint64 archiveSize);
+
 // The volume-change record's bytes for volume number: "NEXT:DISK" and three zero-padded digits.
 QByteArray volumeRecord(int number);
 

@@ -10,10 +10,10 @@ namespace {
 
 constexpr int kReadFailed = 1;
 
-// Reads up to one piece; -1 on a read error.
-qint64 readPiece(QIODevice &source, QByteArray &piece)
+// Reads up to one piece, no more than limit bytes; -1 on a read error.
+qint64 readPiece(QIODevice &source, QByteArray &piece, qint64 limit)
 {
-    piece.resize(BackupFormat::kPieceSize);
+    piece.resize(qMin<qint64>(BackupFormat::kPieceSize, limit));
     qint64 got = 0;
     while (got < piece.size()) {
         const qint64 n = source.read(piece.data() + got, piece.size() - got);
@@ -40,11 +40,12 @@ ParallelChunkEncoder::ParallelChunkEncoder(int level, int threads)
           threads)
 {}
 
-void ParallelChunkEncoder::start(QIODevice *source)
+void ParallelChunkEncoder::start(QIODevice *source, qint64 size)
 {
     abandon();
     m_source = source;
-    m_sourceDone = false;
+    m_remaining = size;
+    m_sourceDone = size <= 0;
 }
 
 void ParallelChunkEncoder::abandon()
@@ -59,16 +60,17 @@ void ParallelChunkEncoder::fill()
 {
     while (!m_sourceDone && !m_pipeline.full()) {
         OrderedChunkPipeline::Slot &slot = m_pipeline.back();
-        const qint64 got = readPiece(*m_source, slot.input);
+        const qint64 got = readPiece(*m_source, slot.input, m_remaining);
         if (got == 0) {
             m_sourceDone = true;
             break;
         }
         slot.tag = got < 0 ? kReadFailed : 0;
         m_pipeline.submit(got > 0);
+        m_remaining -= qMax<qint64>(got, 0);
         // A short piece is the member's last: were the file to grow meanwhile, another piece after
         // it would make the archive unreadable.
-        if (got < BackupFormat::kPieceSize)
+        if (got < BackupFormat::kPieceSize || m_remaining == 0)
             m_sourceDone = true;
     }
 }

@@ -22,12 +22,14 @@ public:
     // threads <= 0: one worker per processor.
     explicit ParallelChunkEncoder(int level, int threads = 0);
 
-    // Starts a member read from source (not owned; must outlive the member). Pieces of an earlier
-    // member still in flight are dropped.
-    void start(QIODevice *source);
+    // Starts a member read from source (not owned; must outlive the member): at most size bytes,
+    // the size the member was collected with, so that what is appended meanwhile is left out and
+    // the archive holds no more than its header counts. Pieces of an earlier member still in flight
+    // are dropped.
+    void start(QIODevice *source, qint64 size);
     // The member's next chunk, or nullptr after its last. A piece shorter than 16384 bytes is the
-    // last one: what is appended to the source after it was read is left out. The chunk stays valid until the next
-    // call of next(), start() or abandon(). A chunk with readFailed ends the member.
+    // last one. The chunk stays valid until the next call of next(), start() or abandon(). A chunk
+    // with readFailed ends the member.
     const Chunk *next();
     // Drops the pieces read ahead (waits for those being encoded).
     void abandon();
@@ -38,6 +40,7 @@ private:
     OrderedChunkPipeline m_pipeline;
     Chunk m_current;
     QIODevice *m_source = nullptr;
+    qint64 m_remaining = 0;
     bool m_sourceDone = true;
     bool m_frontTaken = false;
 };

@@ -1,6 +1,7 @@
 #include "safety/tzbbackupfile.h"
 
 #include "framework/messages/messagesink.h"
+#include "framework/sql/database.h"
 #include "framework/system/replacingfile.h"
 #include "framework/text/gbtext.h"
 #include "safety/archiveflag.h"
@@ -9,11 +10,14 @@
 #include "safety/backuparchiveerror.h"
 #include "safety/backupfilecollector.h"
 #include "safety/backupformat.h"
+#include "safety/databasesnapshot.h"
 #include "safety/parallelchunkencoder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <limits>
@@ -35,6 +39,7 @@ struct BusyScope
 
 TZBBackupFile::TZBBackupFile(QObject *parent)
     : QObject(parent)
+    , m_databaseFileName(Database::sqliteFileName())
 {}
 
 TZBBackupFile::~TZBBackupFile() = default;
@@ -71,6 +76,10 @@ void TZBBackupFile::begin()
     m_totalSize = 0;
     m_memberCount = 0;
     m_currentFile.clear();
+    m_errorDetail.clear();
+    m_vanished.clear();
+    m_volumes.clear();
+    m_snapshots.clear();
 }
 
 void TZBBackupFile::finish()
@@ -96,9 +105,13 @@ void TZBBackupFile::fail(int code)
 
 void TZBBackupFile::progress(const QString &fileName)
 {
+    report(fileName, m_totalSize > 0 ? int(qMin<qint64>(100, m_processed * 100 / m_totalSize)) : 0);
+}
+
+void TZBBackupFile::report(const QString &fileName, int percent)
+{
     if (!OnProgress)
         return;
-    const int percent = m_totalSize > 0 ? int(qMin<qint64>(100, m_processed * 100 / m_totalSize)) : 0;
     bool cont = true;
     OnProgress(fileName, percent, cont);
     if (!cont)
@@ -127,6 +140,8 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
         return false;
     begin();
     const BusyScope busy{m_busy};
+    // Also when a handler throws: a snapshot is a copy of the whole database.
+    const auto dropSnapshots = qScopeGuard([this] { m_snapshots.clear(); });
     const bool toStream = archiveName == kStreamName;
     QList<BackupEntry> entries;
     std::unique_ptr<QTemporaryFile> fileList;
@@ -137,6 +152,11 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
         fail(1); // an archive of nothing would pass for a backup
     else
         collect(source, archiveName, sourceIsDirectory, entries);
+    if (m_continue)
+        takeSnapshots(entries);
+    m_memberCount = int(entries.size());
+    for (const BackupEntry &e : entries)
+        m_totalSize += e.size;
     if (m_continue && m_saveFileID) {
         fileList = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/FIDXXXXXX"));
         QByteArray text;
@@ -145,17 +165,18 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
                     QByteArray::number(e.size) + "\r\n";
         if (!fileList->open() || fileList->write(text) != text.size() || !fileList->flush())
             fail(7);
-        entries.prepend({fileList->fileName(), QByteArray(kFileListName), text.size(), {}});
+        entries.prepend({fileList->fileName(), QByteArray(kFileListName), text.size(), {}, {}});
         m_totalSize += text.size();
     }
     if (m_continue) {
         auto out = toStream ? std::make_unique<ArchiveVolumeWriter>(m_stream.data())
                             : std::make_unique<ArchiveVolumeWriter>(archiveName);
         done = writeArchive(*out, entries);
+        m_volumes = out->finished();
     }
     if (done && m_setArchiveFlag)
         for (const BackupEntry &e : entries)
-            if (e.storedName != kFileListName)
+            if (e.storedName != kFileListName && !m_vanished.contains(e.path))
                 ArchiveFlag::clear(e.path, e.flagStamp);
     finish();
     return done;
@@ -170,13 +191,51 @@ void TZBBackupFile::collect(const QString &source, const QString &archiveName, b
     else
         collector.addPattern(source);
     entries = collector.entries();
-    if (!collector.conflict().isEmpty()) {
-        m_currentFile = collector.conflict();
-        fail(1); // one of the two would be missing from the archive
+    if (!collector.refused().isEmpty()) {
+        m_currentFile = collector.refused();
+        fail(1); // it would be missing from the archive, or restored as another name
     }
-    m_memberCount = int(entries.size());
+    if (m_databaseFileName.isEmpty())
+        return;
+    // A database's companions are its state in flux; the snapshot holds what they commit.
+    QSet<QString> companions;
     for (const BackupEntry &e : entries)
-        m_totalSize += e.size;
+        if (QFileInfo(e.path).fileName() == m_databaseFileName)
+            for (const QString &suffix : DatabaseSnapshot::companionSuffixes())
+                companions.insert(e.path + suffix);
+    entries.removeIf([&](const BackupEntry &e) { return companions.contains(e.path); });
+}
+
+void TZBBackupFile::takeSnapshots(QList<BackupEntry> &entries)
+{
+    for (qsizetype i = 0; i < entries.size() && m_continue;) {
+        BackupEntry &e = entries[i];
+        if (m_databaseFileName.isEmpty() || QFileInfo(e.path).fileName() != m_databaseFileName) {
+            ++i;
+            continue;
+        }
+        // Taken before the copy: a transaction committed from now on keeps the database due.
+        if (m_setArchiveFlag)
+            e.flagStamp = ArchiveFlag::stamp(e.path);
+        auto snapshot = std::make_unique<DatabaseSnapshot>();
+        switch (snapshot->take(e.path)) {
+        case DatabaseSnapshot::Result::Missing:
+            m_vanished << e.path;
+            entries.removeAt(i);
+            continue;
+        case DatabaseSnapshot::Result::Failed:
+            m_currentFile = e.path;
+            m_errorDetail = snapshot->errorString();
+            fail(1);
+            return;
+        case DatabaseSnapshot::Result::Taken:
+            break;
+        }
+        e.contents = snapshot->fileName();
+        e.size = snapshot->size();
+        m_snapshots.push_back(std::move(snapshot));
+        ++i;
+    }
 }
 
 bool TZBBackupFile::writeArchive(ArchiveVolumeWriter &out, QList<BackupEntry> &entries)
@@ -207,23 +266,44 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
 {
     const bool isFileList = entry.storedName == kFileListName;
     m_currentFile = entry.path;
-    QFile file(entry.path);
+    const bool snapshot = !entry.contents.isEmpty();
+    QFile file(snapshot ? entry.contents : entry.path);
+    const QFileInfo info(file.fileName());
+    if (!isFileList && !info.exists()) {
+        m_vanished << entry.path; // deleted since it was collected: the folder no longer holds it
+        return true;
+    }
+    // A FIFO put in its place would block the open.
     if ((!isFileList && safeFileName(entry.storedName).isEmpty()) || entry.storedName.size() > kMaxNameLength ||
-        QFileInfo(entry.path).isSymLink() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        !info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(1);
         return false;
     }
     // Taken before reading: a change made from now on keeps the file due for the next backup.
-    if (m_setArchiveFlag)
+    if (m_setArchiveFlag && !snapshot)
         entry.flagStamp = ArchiveFlag::stamp(entry.path);
-    const bool spanning = m_maxSize != 0 && out.canSpan();
+    // A snapshot carries the date of the database it copies.
+    const QDateTime live = snapshot ? QFileInfo(entry.path).lastModified() : QDateTime();
+    const QDateTime modified = live.isValid() ? live : file.fileTime(QFileDevice::FileModificationTime);
     if (!out.writeInt32(qint32(entry.storedName.size())) ||
-        !out.write(entry.storedName.constData(), entry.storedName.size()) ||
-        !out.writeInt32(toDosDateTime(file.fileTime(QFileDevice::FileModificationTime))) || !out.write(kMagic, 4)) {
+        !out.write(entry.storedName.constData(), entry.storedName.size()) || !out.writeInt32(toDosDateTime(modified)) ||
+        !out.write(kMagic, 4)) {
         fail(4);
         return false;
     }
-    encoder.start(&file);
+    encoder.start(&file, entry.size);
+    writeChunks(out, encoder, entry.path);
+    encoder.abandon();
+    if (m_continue && !out.writeInt32(0))
+        fail(4);
+    if (m_continue && !isFileList)
+        ++m_fileCount;
+    return m_continue;
+}
+
+void TZBBackupFile::writeChunks(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const QString &path)
+{
+    const bool spanning = m_maxSize != 0 && out.canSpan();
     while (m_continue) {
         const ParallelChunkEncoder::Chunk *chunk = encoder.next();
         if (!chunk)
@@ -243,14 +323,8 @@ bool TZBBackupFile::writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &
         }
         m_processed += chunk->piece->size();
         yieldToEvents();
-        progress(entry.path);
+        progress(path);
     }
-    encoder.abandon();
-    if (m_continue && !out.writeInt32(0))
-        fail(4);
-    if (m_continue && !isFileList)
-        ++m_fileCount;
-    return m_continue;
 }
 
 bool TZBBackupFile::changeVolume(ArchiveVolumeWriter &out)
@@ -258,7 +332,7 @@ bool TZBBackupFile::changeVolume(ArchiveVolumeWriter &out)
     const int next = out.volume() + 1;
     const QByteArray record = volumeRecord(next);
     if (next > kMaxVolumeNumber || !out.writeInt32(0) || !out.writeInt32(qint32(record.size())) ||
-        !out.write(record.constData(), record.size())) {
+        !out.write(record.constData(), record.size()) || !out.finishVolume()) {
         fail(4);
         return false;
     }
@@ -279,6 +353,7 @@ struct TZBBackupFile::Restoring
     QString archiveName;
     QString directory;
     std::unique_ptr<QFile> volume;
+    qint64 archiveSize = 0; // of the archive being read, 0 when unknown
     bool inMember = false;
     qint32 dateTime = 0;
     std::unique_ptr<ReplacingFile> target; // null while a member is skipped
@@ -308,6 +383,8 @@ bool TZBBackupFile::restore(const QString &archiveName, const QString &restoreDi
     try {
         if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
             throw BackupArchiveError(BackupArchiveError::Unreadable, device->errorString());
+        if (!device->isSequential())
+            r.archiveSize = device->size() - device->pos();
         ArchiveReader reader(device);
         const ArchiveReader::Header header = reader.readHeader();
         m_totalSize = header.totalSize;
@@ -378,11 +455,11 @@ bool TZBBackupFile::decodeBlock(Restoring &r, ArchiveReader &reader)
                 fail(1);
                 return false;
             }
-            m_processed += r.piece.size();
         }
         yieldToEvents();
         if (r.target)
-            progress(r.target->target());
+            report(r.target->target(),
+                   restorePercent(qint32(m_totalSize), reader.decodedTotal(), reader.offset(), r.archiveSize));
     }
     return m_continue;
 }
@@ -400,11 +477,17 @@ bool TZBBackupFile::settle(Restoring &r)
     const bool ok = r.target->device().flush() &&
                     (!stamp.isValid() || r.target->device().setFileTime(stamp, QFileDevice::FileModificationTime)) &&
                     r.target->commit();
+    const QString target = r.target->target();
     r.target.reset();
     if (!ok) {
         fail(1);
         return false;
     }
+    // A journal or log left beside the database it replaces would be played into the restored
+    // copy when it is next opened.
+    if (!m_databaseFileName.isEmpty() && QFileInfo(target).fileName() == m_databaseFileName)
+        for (const QString &suffix : DatabaseSnapshot::companionSuffixes())
+            QFile::remove(target + suffix);
     ++m_fileCount;
     return true;
 }
@@ -414,6 +497,7 @@ bool TZBBackupFile::openNextVolume(Restoring &r, ArchiveReader &reader, int numb
     if (!r.volume)
         throw BackupArchiveError(BackupArchiveError::Invalid, QStringLiteral("数据流中不能换卷"));
     r.volume->close();
+    r.archiveSize = 0; // the volumes still to come are unknown
     const QString next = volumeName(r.archiveName, number);
     // Ask until the volume is there; a handler that keeps answering yes without providing it
     // must not hold the restore forever.

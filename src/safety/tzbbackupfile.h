@@ -4,11 +4,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ArchiveReader;
 class ArchiveVolumeWriter;
+class DatabaseSnapshot;
 class ParallelChunkEncoder;
 struct BackupEntry;
 
@@ -25,6 +29,16 @@ struct BackupEntry;
 //
 // A backup to a file is written under a temporary name and renamed over the archive name only
 // once complete, so a failed or stopped backup leaves an earlier archive of that name untouched.
+// A spanned backup gives each volume its real name, flushed to its medium, before it asks for the
+// next: a backup that fails or stops later keeps the volumes finished (volumesWritten()) and
+// removes the one in progress.
+//
+// An SQLite database among the files (by its file name, see setDatabaseFileName()) is never read
+// from the live file, which another program may be writing: a consistent snapshot of it
+// (DatabaseSnapshot) is archived under its name instead, and its -journal, -wal and -shm files are
+// left out. A snapshot that cannot be taken or fails its check is error 1. Restoring such a
+// database removes the companions of the one it replaces.
+//
 // A restore writes only into its restore directory: each member goes to that directory under the
 // last component of its stored name, through a temporary file renamed over the target once the
 // member is complete; a member that fails leaves nothing behind. An exception thrown by a handler
@@ -72,6 +86,10 @@ public:
     void setSetArchiveFlag(bool on) { m_setArchiveFlag = on; }
     bool saveFileID() const { return m_saveFileID; }
     void setSaveFileID(bool on) { m_saveFileID = on; }
+    // The file name of the databases archived from a snapshot; the program's database by default,
+    // empty for none.
+    QString databaseFileName() const { return m_databaseFileName; }
+    void setDatabaseFileName(const QString &fileName) { m_databaseFileName = fileName; }
 
     TProgressEvent OnProgress;
     TNeedDiskEvent OnNeedDisk;
@@ -88,7 +106,11 @@ public:
 
     // Backs up the regular files directly inside source (sourceIsDirectory) or those matching the
     // pattern source (see BackupFileCollector) into archiveName. True when the archive is complete.
-    // Two files that would be stored under the same name (they differ only in case) are error 1.
+    // Each file is stored with the bytes it had when the files were collected. A file that no
+    // longer exists when its turn comes is skipped and named in vanishedFiles(). Error 1, naming
+    // the file in currentFile(): one that cannot be read; two that would be stored under the same
+    // name (they differ only in case); a name GB2312 cannot hold; an entry that is neither a
+    // regular file nor a link to one (see BackupFileCollector).
     bool backup(const QString &source, const QString &archiveName, bool sourceIsDirectory);
     // Restores the members of archiveName into restoreDirectory, which is created when missing
     // and must be given. False at once, without a message, when the archive does not exist; else
@@ -103,6 +125,13 @@ public:
     // Members backed up or restored by the last operation.
     int fileCount() const { return m_fileCount; }
     QString currentFile() const { return m_currentFile; }
+    // What went wrong with currentFile() beyond the error code, when known; empty otherwise.
+    QString errorDetail() const { return m_errorDetail; }
+    // Files of the last backup skipped because they had vanished.
+    QStringList vanishedFiles() const { return m_vanished; }
+    // The volumes the last backup to a file finished under their real names, in order; after a
+    // failure, those that stay complete on their media.
+    QStringList volumesWritten() const { return m_volumes; }
     qint64 totalSize() const { return m_totalSize; }
     int memberCount() const { return m_memberCount; }
 
@@ -113,14 +142,17 @@ private:
     void finish();
     void fail(int code);
     void progress(const QString &fileName);
+    void report(const QString &fileName, int percent);
     void yieldToEvents();
     bool askForDisk(int number);
     int zlibLevel() const;
 
     void collect(const QString &source, const QString &archiveName, bool sourceIsDirectory,
                  QList<BackupEntry> &entries);
+    void takeSnapshots(QList<BackupEntry> &entries);
     bool writeArchive(ArchiveVolumeWriter &out, QList<BackupEntry> &entries);
     bool writeMember(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, BackupEntry &entry);
+    void writeChunks(ArchiveVolumeWriter &out, ParallelChunkEncoder &encoder, const QString &path);
     bool changeVolume(ArchiveVolumeWriter &out);
     void readMembers(Restoring &r, ArchiveReader &reader);
     bool restoreMember(Restoring &r, ArchiveReader &reader, const QByteArray &name, qint32 dateTime);
@@ -136,6 +168,7 @@ private:
     qint32 m_maxSize = 0;
     bool m_setArchiveFlag = false;
     bool m_saveFileID = false;
+    QString m_databaseFileName;
     QPointer<QIODevice> m_stream;
     int m_threads = 0;
 
@@ -144,6 +177,10 @@ private:
     int m_errorCode = 0;
     int m_fileCount = 0;
     QString m_currentFile;
+    QString m_errorDetail;
+    QStringList m_vanished;
+    QStringList m_volumes;
+    std::vector<std::unique_ptr<DatabaseSnapshot>> m_snapshots;
     qint64 m_totalSize = 0;
     int m_memberCount = 0;
     qint64 m_processed = 0;

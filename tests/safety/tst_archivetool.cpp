@@ -1,5 +1,6 @@
 #include "archivetestkit.h"
 #include "safety/tool/archivetool.h"
+#include "sqlitefile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(path("odd/a.txt"), "a"));
         QVERIFY(writeFile(path("odd/z\x01"), "no restore could write this name"));
         QVERIFY(mkfifo(QFile::encodeName(path("fifo.bak")).constData(), 0600) == 0);
+        QDir().mkpath(path("baddb"));
+        QVERIFY(writeFile(path("baddb/daderozo.sqlite"), QByteArray(8192, 'x')));
     }
 
     void spannedRoundTrip()
@@ -96,6 +99,22 @@ private Q_SLOTS:
         QCOMPARE(run({"list", path("r.bak")}), 0);
         QCOMPARE(m_out.count('\n'), 3);
         QVERIFY(m_out.startsWith(QString::fromUtf8(stored(path("src/sub/deep.txt")))));
+    }
+
+    void createTakesTheDatabaseFromASnapshot()
+    {
+        // The program has the database open: its last commits are only in the -wal file.
+        QDir().mkpath(path("live"));
+        SqliteFile program(path("live/daderozo.sqlite"));
+        QVERIFY(program.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                             "CREATE TABLE t (x); INSERT INTO t VALUES (42);"));
+        QVERIFY(QFileInfo::exists(path("live/daderozo.sqlite-wal")));
+        QCOMPARE(run({"create", path("live"), path("live.bak")}), 0);
+        QCOMPARE(run({"list", path("live.bak")}), 0);
+        QCOMPARE(m_out.count('\n'), 1);
+        QVERIFY2(m_out.startsWith(path("live/daderozo.sqlite") + '\t', Qt::CaseInsensitive), qPrintable(m_out));
+        QCOMPARE(run({"extract", path("live.bak"), path("liveout")}), 0);
+        QCOMPARE(SqliteFile(path("liveout/daderozo.sqlite")).text("SELECT x FROM t"), QStringLiteral("42"));
     }
 
     void interruptRemovesUnfinishedWork_data()
@@ -166,6 +185,9 @@ private Q_SLOTS:
         QTest::newRow("missing directory") << QStringList{"create", path("nope"), path("x.bak")} << 2 << "找不到目录";
         QTest::newRow("source that cannot be stored") << QStringList{"create", path("odd"), path("x.bak")} << 2
                                                       << QStringLiteral("不能读文件：") + path("odd/z\x01");
+        QTest::newRow("database that fails its check")
+            << QStringList{"create", path("baddb"), path("x.bak")} << 2
+            << QStringLiteral("不能读文件：%1（").arg(path("baddb/daderozo.sqlite"));
         QTest::newRow("missing archive") << QStringList{"verify", path("nope.bak")} << 2 << "找不到备份文件";
         QTest::newRow("missing volume, verify") << QStringList{"verify", path("gap/a.bak")} << 2 << "找不到分卷";
         QTest::newRow("missing volume, extract")

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace ArchiveTestKit;
 
 // Archives compared byte for byte with archives assembled by hand from the layout.
@@ -191,6 +193,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         QFETCH(QString, name);
         QCOMPARE(BackupFormat::safeFileName(stored), name);
+    }
+
+    void restorePercent_data()
+    {
+        const qint32 saturated = std::numeric_limits<qint32>::max();
+        const qint64 gib = 1LL << 30;
+        QTest::addColumn<qint32>("total");
+        QTest::addColumn<qint64>("decoded");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("exact total") << 1000 << qint64(405) << qint64(10) << qint64(300) << 40;
+        QTest::newRow("exact total, all decoded") << 1000 << qint64(1000) << qint64(300) << qint64(300) << 100;
+        QTest::newRow("empty archive") << 0 << qint64(0) << qint64(0) << qint64(16) << 0;
+        // 3 GiB of members in a 2 GiB archive: two thirds decoded, half the archive read.
+        QTest::newRow("saturated, by archive bytes") << saturated << 2 * gib << gib << 2 * gib << 50;
+        QTest::newRow("saturated, all read before the end") << saturated << 3 * gib << 2 * gib << 2 * gib << 99;
+        QTest::newRow("saturated, size unknown") << saturated << 3 * gib << gib << qint64(0) << 99;
+        QTest::newRow("saturated, size unknown, early") << saturated << gib << gib << qint64(0) << 50;
+    }
+    void restorePercent()
+    {
+        QFETCH(qint32, total);
+        QFETCH(qint64, decoded);
+        QFETCH(qint64, read);
+        QFETCH(qint64, size);
+        QFETCH(int, percent);
+        QCOMPARE(BackupFormat::restorePercent(total, decoded, read, size), percent);
     }
 
 private:

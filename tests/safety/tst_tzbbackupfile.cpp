@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,6 +149,32 @@ private Q_SLOTS:
         b.OnProgress = nullptr;
         QVERIFY(restoreAll(b));
         QCOMPARE(readFile(m_out + "/log"), original);
+    }
+
+    void filesAreStoredAsCollected()
+    {
+        // "b" grows, and "c" shrinks, after the files were collected and before their turn.
+        const QByteArray a = textBytes(40000), b = randomBytes(3 * 16384 + 5), c = textBytes(50000);
+        QVERIFY(writeFile(m_src + "/a", a, m_when));
+        QVERIFY(writeFile(m_src + "/b", b, m_when));
+        QVERIFY(writeFile(m_src + "/c", c, m_when));
+        TZBBackupFile backup;
+        backup.setThreadCount(1);
+        bool changed = false;
+        backup.OnProgress = [&](const QString &name, int, bool &) {
+            if (changed || !name.endsWith("/a"))
+                return;
+            QFile grow(m_src + "/b");
+            changed = grow.open(QIODevice::Append) && grow.write(randomBytes(200000, 9)) == 200000 &&
+                      QFile::resize(m_src + "/c", 100);
+        };
+        QVERIFY(backupSource(backup));
+        QVERIFY(changed);
+        QCOMPARE(ArchiveInspector::inspectFile(m_archive).at(1).size, b.size());
+        backup.OnProgress = nullptr;
+        QVERIFY(restoreAll(backup));
+        QCOMPARE(readFile(m_out + "/b"), b);
+        QCOMPARE(readFile(m_out + "/c"), c.left(100)); // no more than there is
     }
 
     void streamRoundTrip()
@@ -449,6 +477,25 @@ private Q_SLOTS:
         QCOMPARE(percents, (QList<int>{40, 81, 100, 100}));
     }
 
+    void restoreProgressWithSaturatedTotal()
+    {
+        // The total an archive of more than 2 GiB carries: progress follows the archive bytes read
+        // and reaches 100 only at the end.
+        QVERIFY(writeFile(m_src + "/a", randomBytes(100000)));
+        TZBBackupFile b;
+        QVERIFY(backupSource(b));
+        QByteArray bytes = readFile(m_archive);
+        bytes.replace(4, 4, le32(std::numeric_limits<qint32>::max()));
+        QVERIFY(writeFile(m_archive, bytes));
+        QList<int> percents;
+        b.OnProgress = [&](const QString &, int percent, bool &) { percents << percent; };
+        QVERIFY(restoreAll(b));
+        QCOMPARE(percents.size(), 8); // seven pieces, then the end
+        QCOMPARE(percents.last(), 100);
+        QVERIFY2(std::is_sorted(percents.begin(), percents.end()), qPrintable(QString::number(percents[3])));
+        QVERIFY(percents[0] >= 14 && percents[6] >= 95 && percents[6] < 100);
+    }
+
     void secondOperationWhileBusyIsRefused()
     {
         QVERIFY(writeFile(m_src + "/a", textBytes(40000)));
@@ -506,7 +553,10 @@ private Q_SLOTS:
         QCOMPARE(b.errorCode(), 0);
         QCOMPARE(messages.texts(),
                  handler ? QStringList() : QStringList{"请插入一个空白的磁盘2并且按《确定》按钮继续。"});
-        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+        // The first volume was finished before the prompt; it stays, without an end marker.
+        QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList{"Backup.BAK"});
+        QCOMPARE(b.volumesWritten(), QStringList{m_archive});
+        QVERIFY(readFile(m_archive).endsWith("NEXT:DISK002"));
     }
 
     void restorePromptsForMissingVolume()
@@ -536,7 +586,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::newRow("archive directory missing") << "nodir" << 4;
         QTest::newRow("source directory missing") << "nosource" << 1;
-        QTest::newRow("source vanishes while writing") << "vanish" << 1;
         QTest::newRow("source unreadable") << "unreadable" << 1;
         QTest::newRow("name no restore could write") << "control" << 1;
         QTest::newRow("names equal once lower-cased") << "case" << 1;
@@ -552,16 +601,18 @@ private Q_SLOTS:
         TZBBackupFile b;
         if (setup == "nodir")
             m_archive = m_tmp.filePath("missing/dir/x.bak");
-        if (setup == "vanish")
-            b.OnProgress = [this](const QString &, int, bool &) { QFile::remove(m_src + "/b"); };
         if (setup == "nosource")
             m_src += "/missing";
         if (setup == "control")
             QVERIFY(writeFile(m_src + "/a\x01b", "x"));
         if (setup == "case")
             QVERIFY(writeFile(m_src + "/B", "B")); // would be stored as ".../b" beside "b"
+        QTemporaryDir memory(QStringLiteral("/dev/shm/tst_tzbbackupfile-XXXXXX"));
         if (setup == "volumes") {
-            // Two stored pieces fill each smallest volume; 999 volumes hold less than this.
+            // Two stored pieces fill each smallest volume; 999 volumes hold less than this. Each
+            // volume is synced before the next: in memory that costs nothing.
+            if (memory.isValid())
+                m_archive = memory.filePath("Backup.BAK");
             QVERIFY(writeFile(m_src + "/a", randomBytes(999 * 2 * 16384 + 1)));
             b.setMaxSize(BackupFormat::kMinVolumeSize);
             b.OnNeedDisk = [](quint16, bool &) {};
@@ -584,9 +635,112 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{BackupFormat::errorText(code)});
         if (setup == "control")
             QCOMPARE(b.currentFile(), m_src + "/a\x01b"); // the file at fault, not the one before it
-        QVERIFY(!QFileInfo::exists(m_archive));
+        // What is left are the volumes finished before the failure; the one in progress is gone.
+        const bool spanned = setup == "volumes" || setup == "numbered";
+        QCOMPARE(b.volumesWritten().isEmpty(), !spanned);
+        QCOMPARE(QFileInfo::exists(m_archive), spanned);
         if (setup != "nodir")
-            QCOMPARE(entriesBelow(QFileInfo(m_archive).path()), QStringList());
+            QCOMPARE(entriesBelow(QFileInfo(m_archive).path()).size(), b.volumesWritten().size());
+    }
+
+    void vanishedFileIsSkippedAndNamed()
+    {
+        QVERIFY(writeFile(m_src + "/a", textBytes(50000)));
+        QVERIFY(writeFile(m_src + "/b", "b"));
+        QVERIFY(writeFile(m_src + "/c", "c"));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.OnProgress = [this](const QString &, int, bool &) { QFile::remove(m_src + "/b"); };
+        QVERIFY(backupSource(b));
+        QCOMPARE(o.errors, QList<int>());
+        QCOMPARE(b.vanishedFiles(), QStringList{m_src + "/b"});
+        QCOMPARE(b.fileCount(), 2);
+        b.OnProgress = nullptr;
+        QVERIFY(restoreAll(b));
+        QCOMPARE(entriesBelow(m_out), (QStringList{"a", "c"}));
+        QCOMPARE(readFile(m_out + "/c"), QByteArray("c"));
+    }
+
+    void nothingIsLeftOutSilently_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<QString>("refused"); // below the source directory; empty: the backup succeeds
+        QTest::newRow("link to a file") << "file link" << false << QString();
+        QTest::newRow("link to a directory, not recursing") << "dir link" << false << QString();
+        QTest::newRow("link to a directory outside, recursing") << "dir link" << true << "outside";
+        QTest::newRow("dangling link") << "dangling" << false << "dangling";
+        QTest::newRow("FIFO") << "fifo" << false << "fifo";
+        QTest::newRow("FIFO, recursing") << "fifo" << true << "fifo";
+        QTest::newRow("emoji in the name") << "emoji" << false << QStringLiteral("x\U0001F600.txt");
+        QTest::newRow("character GB2312 lacks") << "gbk only" << false << QStringLiteral("\u5586.txt");
+    }
+    void nothingIsLeftOutSilently()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, recursive);
+        QFETCH(QString, refused);
+        QVERIFY(writeFile(m_src + "/a", "a"));
+        const QString elsewhere = m_tmp.filePath(QString::number(m_case) + "/elsewhere");
+        QDir().mkpath(elsewhere);
+        QVERIFY(writeFile(elsewhere + "/db", "database elsewhere"));
+        if (setup == "file link")
+            QVERIFY(QFile::link(elsewhere + "/db", m_src + "/linked.db"));
+        if (setup == "dir link")
+            QVERIFY(QFile::link(elsewhere, m_src + "/outside"));
+        if (setup == "dangling")
+            QVERIFY(QFile::link(elsewhere + "/missing", m_src + "/dangling"));
+        if (setup == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(m_src + "/fifo").constData(), 0600), 0);
+        if (setup == "emoji" || setup == "gbk only")
+            QVERIFY(writeFile(m_src + "/" + refused, "x"));
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        const bool ok = recursive ? b.backup(m_src + "/* /s", m_archive, false) : backupSource(b);
+        QCOMPARE(ok, refused.isEmpty());
+        if (!ok) {
+            QCOMPARE(o.errors, QList<int>{1});
+            QCOMPARE(b.currentFile(), m_src + "/" + refused);
+            return;
+        }
+        QVERIFY(restoreAll(b));
+        QCOMPARE(entriesBelow(m_out), setup == "file link" ? (QStringList{"a", "linked.db"}) : QStringList{"a"});
+        if (setup == "file link")
+            QCOMPARE(readFile(m_out + "/linked.db"), QByteArray("database elsewhere"));
+    }
+
+    void spannedVolumesAreFinishedBeforeThePrompt()
+    {
+        // Each medium is taken out at the prompt; the backup then fails on the fourth volume.
+        QVERIFY(writeFile(m_src + "/a", randomBytes(100000), m_when));
+        QVERIFY(writeFile(m_src + "/b", "b", m_when));
+        const QString dir = QFileInfo(m_archive).path(), media = m_tmp.filePath(QString::number(m_case) + "/media");
+        QDir().mkpath(media);
+        TZBBackupFile b;
+        Outcome o;
+        wire(b, o);
+        b.setMaxSize(BackupFormat::kMinVolumeSize);
+        QStringList seen;
+        b.OnNeedDisk = [&](quint16 disk, bool &) {
+            const QString finished = disk == 2 ? m_archive : BackupFormat::volumeName(m_archive, disk - 1);
+            seen << entriesBelow(dir);
+            QVERIFY(QFile::rename(finished, media + "/" + QFileInfo(finished).fileName()));
+            if (disk == 2) // "b" is no longer a file when its turn comes
+                QVERIFY(QFile::remove(m_src + "/b") && mkfifo(QFile::encodeName(m_src + "/b").constData(), 0600) == 0);
+        };
+        QVERIFY(!backupSource(b));
+        QCOMPARE(o.errors, QList<int>{1});
+        // At each prompt the directory held the finished volume under its real name, nothing else.
+        QCOMPARE(seen, (QStringList{"Backup.BAK", "Backup.002", "Backup.003"}));
+        QCOMPARE(b.volumesWritten(), (QStringList{m_archive, BackupFormat::volumeName(m_archive, 2),
+                                                  BackupFormat::volumeName(m_archive, 3)}));
+        QCOMPARE(entriesBelow(dir), QStringList()); // the fourth volume, in progress, is removed
+        QCOMPARE(entriesBelow(media), (QStringList{"Backup.002", "Backup.003", "Backup.BAK"}));
+        const QStringList names{"Backup.BAK", "Backup.002", "Backup.003"};
+        for (int v = 0; v < names.size(); ++v) // each complete up to its volume change
+            QVERIFY(readFile(media + "/" + names[v]).endsWith(BackupFormat::volumeRecord(v + 2)));
     }
 
     void diskFull_data()
@@ -768,13 +922,12 @@ private Q_SLOTS:
         QVERIFY(!b.busy());
     }
 
-    void collectsOnlyRegularFilesAndSkipsArchive()
+    void collectsFilesAndLinksToThemAndSkipsArchive()
     {
         QVERIFY(writeFile(m_src + "/.hidden", "h"));
         QVERIFY(writeFile(m_src + "/plain", "p"));
         QDir().mkpath(m_src + "/sub");
         QVERIFY(QFile::link(m_src + "/plain", m_src + "/link"));
-        QVERIFY(mkfifo(QFile::encodeName(m_src + "/fifo").constData(), 0600) == 0);
         m_archive = m_src + "/Self.bak";
         QVERIFY(writeFile(m_archive, "old"));
         QVERIFY(writeFile(m_src + "/self.bak", "another file"));
@@ -783,7 +936,7 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &m : ArchiveInspector::inspectFile(m_archive))
             names << QFileInfo(QString::fromUtf8(m.name)).fileName();
-        QCOMPARE(names, (QStringList{".hidden", "plain", "self.bak"}));
+        QCOMPARE(names, (QStringList{".hidden", "link", "plain", "self.bak"}));
     }
 
     void patterns_data()

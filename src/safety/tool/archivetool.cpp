@@ -158,11 +158,19 @@ int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, b
     const bool ok = recursive ? backup.backup(directory + QStringLiteral("/* /s"), archive, false)
                               : backup.backup(directory, archive, true);
     endProgress();
+    for (const QString &file : backup.vanishedFiles())
+        m_err << QStringLiteral("文件在备份时已被删除，未备份：%1\n").arg(file);
     if (ok) {
         m_out << QStringLiteral("已备份%1个文件到%2\n").arg(backup.fileCount()).arg(archive);
         return Ok;
     }
-    return failed(error, backup.currentFile(), error == 1 ? MissingFile : WriteFailed);
+    // Finished volumes of a spanned archive stay; the one in progress is gone.
+    for (const QString &volume : backup.volumesWritten())
+        m_err << QStringLiteral("已写完的分卷：%1\n").arg(volume);
+    const QString file = backup.errorDetail().isEmpty()
+                             ? backup.currentFile()
+                             : QStringLiteral("%1（%2）").arg(backup.currentFile(), backup.errorDetail());
+    return failed(error, file, error == 1 ? MissingFile : WriteFailed);
 }
 
 int ArchiveTool::failed(int error, const QString &file, int exitCode)
@@ -217,7 +225,7 @@ int ArchiveTool::verify(const QString &archive)
         qint64 bytes = 0;
         const auto members = inspect(archive, [&](qint64 done, qint64 total) {
             bytes = done;
-            progress(archive, total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0);
+            progress(archive, BackupFormat::restorePercent(qint32(total), done, 0, 0));
         });
         endProgress();
         m_out << QStringLiteral("备份文件完好：%1个成员，共%2字节\n").arg(members.size()).arg(bytes);

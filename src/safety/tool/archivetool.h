@@ -9,6 +9,7 @@ class QTextStream;
 
 // The command-line archive tool for administrators and scheduled jobs:
 //   create <directory> <archive> [--volume-size BYTES] [--level fastest|none|default|max] [--recursive]
+//     (the program's database is archived from a snapshot; files deleted meanwhile are named)
 //   list <archive>
 //   verify <archive>
 //   extract <archive> <directory> [--mode all|no-overwrite|newer|existing|existing-newer]
