@@ -107,9 +107,7 @@ bool StartupSequence::openDatabase(const EngineAlias &alias)
         return false;
     QString rejection;
     try {
-        EngineAlias opened = alias;
-        opened.name = QString::fromLatin1(EngineConfig::mainAlias);
-        m_db = Database::open(opened, QString::fromLatin1(connectionName), [&rejection](Database &db) {
+        m_db = Database::open(alias, QString::fromLatin1(connectionName), [&rejection](Database &db) {
             rejection = Installation::identifyDatabase(db);
             if (!rejection.isEmpty())
                 throw SilentAbort();
