@@ -243,9 +243,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("code");
         QTest::newRow("a file it backs up")
-            << QStringList{"create", path("own"), path("own/daderozo.sqlite")} << path("own/daderozo.sqlite") << 6;
-        QTest::newRow("inside, forced") << QStringList{"create", path("own"), path("own/daderozo.sqlite"), "--force"}
-                                        << path("own/daderozo.sqlite") << 6;
+            << QStringList{"create", path("own"), path("own/books.dat")} << path("own/books.dat") << 6;
+        QTest::newRow("inside, forced") << QStringList{"create", path("own"), path("own/books.dat"), "--force"}
+                                        << path("own/books.dat") << 6;
         QTest::newRow("below it, through a link")
             << QStringList{"create", path("ownlink"), path("own/sub/new.bak"), "--recursive"} << path("own/sub/new.bak")
             << 6;
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(int, code);
         QVERIFY(QDir().mkpath(path("own/sub")));
-        QVERIFY(writeFile(path("own/daderozo.sqlite"), "the books"));
+        QVERIFY(writeFile(path("own/books.dat"), "the books"));
         QFile::link(path("own"), path("ownlink"));
         QVERIFY(writeFile(path("notes.txt"), "someone's notes"));
         QCOMPARE(run({"create", path("src"), path("old.bak")}), 0);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(run(args), code);
         if (code == 0) {
             QCOMPARE(run({"list", target}), 0);
-            QVERIFY(m_out.contains("daderozo.sqlite"));
+            QVERIFY(m_out.contains("books.dat"));
         } else {
             QVERIFY(m_err.contains(target));
             QCOMPARE(QFileInfo::exists(target) ? readFile(target) : QByteArray(), before);
@@ -281,18 +281,18 @@ private Q_SLOTS:
     // A running program holds its data directory's lock; extracting under it is refused.
     void extractRefusesADataDirectoryInUse()
     {
-        QVERIFY(QDir().mkpath(path("live")));
-        QVERIFY(writeFile(path("live/daderozo.sqlite"), "the books"));
-        QCOMPARE(run({"create", path("src"), path("live.bak")}), 0);
+        QVERIFY(QDir().mkpath(path("inuse")));
+        QVERIFY(writeFile(path("inuse/daderozo.sqlite"), "the books"));
+        QCOMPARE(run({"create", path("src"), path("inuse.bak")}), 0);
         {
-            DataDirLock program(path("live"));
+            DataDirLock program(path("inuse"));
             QVERIFY(program.tryLock());
-            QCOMPARE(run({"extract", path("live.bak"), path("live")}), 6);
-            QVERIFY(m_err.contains(path("live")));
-            QVERIFY(!QFileInfo::exists(path("live/text.txt")));
+            QCOMPARE(run({"extract", path("inuse.bak"), path("inuse")}), 6);
+            QVERIFY(m_err.contains(path("inuse")));
+            QVERIFY(!QFileInfo::exists(path("inuse/text.txt")));
         }
-        QCOMPARE(run({"extract", path("live.bak"), path("live")}), 0);
-        QCOMPARE(readFile(path("live/text.txt")), textBytes(70000));
+        QCOMPARE(run({"extract", path("inuse.bak"), path("inuse")}), 0);
+        QCOMPARE(readFile(path("inuse/text.txt")), textBytes(70000));
     }
 
     // A backup of a data directory carries the lock file; restoring it would replace the file the
@@ -300,7 +300,7 @@ private Q_SLOTS:
     void extractKeepsTheLockFile()
     {
         QVERIFY(QDir().mkpath(path("held")));
-        QVERIFY(writeFile(path("held/daderozo.sqlite"), "the books"));
+        QVERIFY(writeFile(path("held/books.dat"), "the books"));
         QVERIFY(writeFile(path("held/daderozo.lock"), ""));
         QCOMPARE(run({"create", path("held"), path("held.bak")}), 0);
         QVERIFY(QDir().mkpath(path("heldout")));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         };
         const auto before = inode();
         QCOMPARE(run({"extract", path("held.bak"), path("heldout")}), 0);
-        QCOMPARE(readFile(path("heldout/daderozo.sqlite")), QByteArray("the books"));
+        QCOMPARE(readFile(path("heldout/books.dat")), QByteArray("the books"));
         QCOMPARE(inode(), before);
     }
 };
