@@ -1,4 +1,5 @@
 #include "archivetestkit.h"
+#include "framework/system/datadirlock.h"
 #include "safety/tool/archivetool.h"
 #include "sqlitefile.h"
 
@@ -121,7 +122,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("left"); // the directory that must hold nothing new
-        QTest::newRow("create") << QStringList{"create", path("src"), path("stop/a.bak"), "--volume-size", "40000"}
+        QTest::newRow("create") << QStringList{"create",        path("src"), path("stop/a.bak"),
+                                               "--volume-size", "40000",     "--force"}
                                 << path("stop");
         QTest::newRow("extract") << QStringList{"extract", path("whole.bak"), path("stopout")} << path("stopout");
     }
@@ -232,6 +234,87 @@ private Q_SLOTS:
         }
         QCOMPARE(run(args), code);
         QVERIFY2(m_err.contains(message), qPrintable(m_err));
+    }
+
+    // What create would write over: its own source, or a file that is not an archive.
+    void createRefusesToOverwrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a file it backs up")
+            << QStringList{"create", path("own"), path("own/books.dat")} << path("own/books.dat") << 6;
+        QTest::newRow("inside, forced") << QStringList{"create", path("own"), path("own/books.dat"), "--force"}
+                                        << path("own/books.dat") << 6;
+        QTest::newRow("below it, through a link")
+            << QStringList{"create", path("ownlink"), path("own/sub/new.bak"), "--recursive"} << path("own/sub/new.bak")
+            << 6;
+        QTest::newRow("a file that is not an archive")
+            << QStringList{"create", path("own"), path("notes.txt")} << path("notes.txt") << 6;
+        QTest::newRow("not an archive, forced")
+            << QStringList{"create", path("own"), path("notes.txt"), "--force"} << path("notes.txt") << 0;
+        QTest::newRow("an archive of ours")
+            << QStringList{"create", path("own"), path("old.bak")} << path("old.bak") << 0;
+    }
+    void createRefusesToOverwrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QFETCH(int, code);
+        QVERIFY(QDir().mkpath(path("own/sub")));
+        QVERIFY(writeFile(path("own/books.dat"), "the books"));
+        QFile::link(path("own"), path("ownlink"));
+        QVERIFY(writeFile(path("notes.txt"), "someone's notes"));
+        QCOMPARE(run({"create", path("src"), path("old.bak")}), 0);
+        const QByteArray before = QFileInfo::exists(target) ? readFile(target) : QByteArray();
+
+        QCOMPARE(run(args), code);
+        if (code == 0) {
+            QCOMPARE(run({"list", target}), 0);
+            QVERIFY(m_out.contains("books.dat"));
+        } else {
+            QVERIFY(m_err.contains(target));
+            QCOMPARE(QFileInfo::exists(target) ? readFile(target) : QByteArray(), before);
+        }
+    }
+
+    // A running program holds its data directory's lock; extracting under it is refused.
+    void extractRefusesADataDirectoryInUse()
+    {
+        QVERIFY(QDir().mkpath(path("inuse")));
+        QVERIFY(writeFile(path("inuse/daderozo.sqlite"), "the books"));
+        QCOMPARE(run({"create", path("src"), path("inuse.bak")}), 0);
+        {
+            DataDirLock program(path("inuse"));
+            QVERIFY(program.tryLock());
+            QCOMPARE(run({"extract", path("inuse.bak"), path("inuse")}), 6);
+            QVERIFY(m_err.contains(path("inuse")));
+            QVERIFY(!QFileInfo::exists(path("inuse/text.txt")));
+        }
+        QCOMPARE(run({"extract", path("inuse.bak"), path("inuse")}), 0);
+        QCOMPARE(readFile(path("inuse/text.txt")), textBytes(70000));
+    }
+
+    // A backup of a data directory carries the lock file; restoring it would replace the file the
+    // lock is taken on.
+    void extractKeepsTheLockFile()
+    {
+        QVERIFY(QDir().mkpath(path("held")));
+        QVERIFY(writeFile(path("held/books.dat"), "the books"));
+        QVERIFY(writeFile(path("held/daderozo.lock"), ""));
+        QCOMPARE(run({"create", path("held"), path("held.bak")}), 0);
+        QVERIFY(QDir().mkpath(path("heldout")));
+        QVERIFY(writeFile(path("heldout/daderozo.lock"), ""));
+        const auto inode = [this] {
+            struct stat s
+            {
+            };
+            return stat(QFile::encodeName(path("heldout/daderozo.lock")).constData(), &s) == 0 ? s.st_ino : 0;
+        };
+        const auto before = inode();
+        QCOMPARE(run({"extract", path("held.bak"), path("heldout")}), 0);
+        QCOMPARE(readFile(path("heldout/books.dat")), QByteArray("the books"));
+        QCOMPARE(inode(), before);
     }
 };
 

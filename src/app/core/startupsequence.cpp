@@ -4,11 +4,14 @@
 #include "app/core/straytablefiles.h"
 #include "framework/messages/errorhandler.h"
 #include "framework/messages/messagesink.h"
+#include "framework/messages/silentabort.h"
 #include "framework/sql/database.h"
 #include "framework/system/appstate.h"
+#include "framework/system/datadirlock.h"
 #include "framework/system/datafunctions.h"
 #include "framework/system/engineconfig.h"
 #include "framework/system/filefunctions.h"
+#include "framework/system/installation.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -45,18 +48,19 @@ StartupSequence::Outcome StartupSequence::run()
     state.InstallDir = QDir::currentPath();
     state.TodayText = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
-    // The data module: without the alias the program ends with its message.
-    const auto alias = EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias));
+    // The data module: without the alias the program ends with its message and the reason.
+    QString problem;
+    const auto alias = EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias), &problem);
     if (!alias) {
-        MessageSink::current().warning(aliasMissingMessage());
+        MessageSink::current().warning(aliasMissingMessage() + QStringLiteral("\n原因：") + problem);
         state.StartupAborted = true;
         return Outcome::AliasMissing;
     }
 
     // The help file lives beside the program.
     state.HelpFile = QDir(QCoreApplication::applicationDirPath()).filePath(state.HelpFile);
-    if (!openDatabase(alias->dataDir))
-        return Outcome::DatabaseFailed;
+    if (!openDatabase(*alias))
+        return m_secondInstance ? Outcome::Cancelled : Outcome::DatabaseFailed;
     state.DataDir = QDir::cleanPath(alias->dataDir);
     state.TempDir = TempFolder();
     state.InstallDir = StrayTableFiles::installDirOf(state.DataDir);
@@ -82,26 +86,60 @@ StartupSequence::Outcome StartupSequence::run()
     return m_ui.runEnrolment() ? Outcome::Enrolled : Outcome::Cancelled;
 }
 
-bool StartupSequence::openDatabase(const QString &dataDir)
+bool StartupSequence::openDatabase(const EngineAlias &alias)
 {
+    const QString dataDir = alias.dataDir;
     const QString file = QDir(dataDir).filePath(Database::sqliteFileName());
-    if (!QFileInfo(file).isFile()) {
-        MessageSink::current().error(QStringLiteral("数据库打开过程发生错误\n数据目录 %1 中没有数据库文件 %2，"
-                                                    "请先用安装程序 daderozo-install 建立数据库。")
-                                         .arg(QDir::toNativeSeparators(dataDir), Database::sqliteFileName()));
+    const auto refuse = [](const QString &why) {
+        MessageSink::current().error(QStringLiteral("数据库打开过程发生错误\n") + why);
         return false;
-    }
+    };
+    // Never a local file in place of a server the configuration names.
+    if (!Database::backendAvailable(alias))
+        return refuse(QStringLiteral("数据库连接参数中的数据库类型 %1 在本版本中不能使用，请检查 %2。")
+                          .arg(alias.backendName(), QDir::toNativeSeparators(EngineConfig::filePath())));
+    if (!QFileInfo(file).isFile())
+        return refuse(QStringLiteral("数据目录 %1 中没有数据库文件 %2，请先用安装程序 daderozo-install 建立数据库。")
+                          .arg(QDir::toNativeSeparators(dataDir), Database::sqliteFileName()));
+    if (const QString why = Installation::unwritableReason(dataDir); !why.isEmpty())
+        return refuse(why + QStringLiteral("，本系统需要写入数据目录和其中的数据库文件。"));
+    if (!takeLock(dataDir))
+        return false;
+    QString rejection;
     try {
-        EngineAlias alias;
-        alias.name = QString::fromLatin1(EngineConfig::mainAlias);
-        alias.dataDir = dataDir;
-        m_db = Database::open(alias, QString::fromLatin1(connectionName));
+        m_db = Database::open(alias, QString::fromLatin1(connectionName), [&rejection](Database &db) {
+            rejection = Installation::identifyDatabase(db);
+            if (!rejection.isEmpty())
+                throw SilentAbort();
+        });
         Database::setPrimary(m_db.get());
         return true;
+    } catch (const SilentAbort &) {
+        return refuse(QStringLiteral("数据库文件 %1 不能使用：%2。").arg(QDir::toNativeSeparators(file), rejection));
     } catch (...) {
         HandleCurrentError();
         return false;
     }
+}
+
+bool StartupSequence::takeLock(const QString &dataDir)
+{
+    m_lock = std::make_unique<DataDirLock>(dataDir);
+    if (m_lock->tryLock())
+        return true;
+    if (m_lock->state() == DataDirLock::State::Busy) {
+        // Our own first instance is brought forward; anything else holding it is named.
+        m_secondInstance = m_ui.isSecondInstanceEnding();
+        if (!m_secondInstance)
+            MessageSink::current().error(
+                QStringLiteral("数据库打开过程发生错误\n数据目录 %1 中的数据库正被另一个运行中的"
+                               "程序或安装程序使用，同一个数据库只能由一个程序使用。")
+                    .arg(QDir::toNativeSeparators(dataDir)));
+        return false;
+    }
+    MessageSink::current().error(
+        QStringLiteral("数据库打开过程发生错误\n不能锁定数据目录：%1").arg(m_lock->errorString()));
+    return false;
 }
 
 void StartupSequence::readInstallationState()

@@ -13,7 +13,11 @@ public:
     // destroys it.
     virtual void finishSplash() = 0;
     // Another instance of the program is already running (it has been brought forward).
+    // Otherwise this one becomes the instance later starts find.
     virtual bool isSecondInstance() = 0;
+    // The same check for a start that will end anyway (its database is in use): it must not
+    // become the instance later starts find, or the running one could take it for its elder.
+    virtual bool isSecondInstanceEnding() { return isSecondInstance(); }
     // Shows the logon dialog modally; true when it ended with OK.
     virtual bool runLogon() = 0;
     // Shows the enrolment dialog modally; true when it ended with OK.

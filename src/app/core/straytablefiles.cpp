@@ -1,6 +1,7 @@
 #include "app/core/straytablefiles.h"
 
 #include "framework/system/filefunctions.h"
+#include "framework/system/installation.h"
 
 #include <QDir>
 
@@ -40,6 +41,9 @@ bool StrayTableFiles::remove(const QString &installDir, const QString &dataDir)
     const QString install = normalised(installDir);
     const QString data = normalised(dataDir);
     if (install.isEmpty() || isRoot(install) || (!data.isEmpty() && isInsideOrEqual(install, data)))
+        return false;
+    // A folder the user chose for the data may sit in one holding other programs' files.
+    if (!Installation::isMarkedInstallDir(install))
         return false;
     DeleteTablesExceptBackup(install);
     return true;

@@ -9,8 +9,9 @@ class StrayTableFiles
 public:
     // Deletes the regular files in installDir whose extension is ".DB" or ".MB" (any case), except
     // "SYS_BACK_TABLE.DB". Links are never followed or deleted; dataDir itself is never touched.
-    // The removal is skipped when installDir is empty, a filesystem root, or equal to or inside
-    // dataDir. Failures to list or delete are ignored. False when the removal was skipped.
+    // The removal is skipped when installDir is empty, a filesystem root, equal to or inside
+    // dataDir, or not marked by the installation tool as created by it (Installation). Failures to list or delete are
+    // ignored. False when the removal was skipped.
     static bool remove(const QString &installDir, const QString &dataDir);
 
     // The installation directory for a data directory: dataDir without its last component, after

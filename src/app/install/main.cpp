@@ -1,10 +1,12 @@
 // daderozo-install: creates a new installation (the empty database with its shipped rows) in a
-// data directory and registers the database alias for it.
+// data directory and registers the database alias for it, or registers an existing database.
 //
 //   daderozo-install [--data-dir DIR] [--if-missing]
+//   daderozo-install --register DIR
 //
-// Exit codes: 0 created (or, with --if-missing, already installed), 1 bad arguments,
-// 2 refused because a database already exists, 3 creation failed.
+// Exit codes: 0 created or registered (or, with --if-missing, already installed), 1 bad
+// arguments, 2 refused with nothing changed (a database already exists, is not ours or is in use;
+// with --if-missing, the alias has an entry that cannot be used), 3 creation failed.
 
 #include "framework/sql/database.h"
 #include "framework/system/engineconfig.h"
@@ -18,10 +20,70 @@
 
 namespace {
 
-bool isInstalled()
+enum Exit { Done = 0, BadArguments = 1, Refused = 2, Failed = 3 };
+
+QString aliasName()
 {
-    const auto alias = EngineConfig::find(QString::fromLatin1(EngineConfig::mainAlias));
-    return alias && QFileInfo(QDir(alias->dataDir).filePath(Database::sqliteFileName())).isFile();
+    return QString::fromLatin1(EngineConfig::mainAlias);
+}
+
+bool holdsDatabase(const QString &dir)
+{
+    return QFileInfo::exists(QDir(dir).filePath(Database::sqliteFileName()));
+}
+
+// With an entry for the alias, --if-missing never installs: a registered disk that is not mounted
+// or a mistyped entry would otherwise switch the program to new, empty books.
+int checkRegistered(QTextStream &err)
+{
+    QString problem;
+    const auto alias = EngineConfig::find(aliasName(), &problem);
+    if (alias && !Database::backendAvailable(*alias))
+        problem = QStringLiteral("its backend %1 is not available in this build").arg(alias->backendName());
+    else if (alias && !holdsDatabase(alias->dataDir))
+        problem = QStringLiteral("its data directory %1 holds no database %2 (is its disk mounted?)")
+                      .arg(alias->dataDir, Database::sqliteFileName());
+    if (problem.isEmpty())
+        return Done;
+    err << "daderozo-install: the alias " << aliasName() << " is registered in " << EngineConfig::filePath()
+        << " but cannot be used: " << problem << "\nNothing was changed. Correct the entry, or register a database"
+        << " with --register DIR.\n";
+    return Refused;
+}
+
+int registerExisting(const QString &dir, QTextStream &out, QTextStream &err)
+{
+    const auto previous = EngineConfig::find(aliasName());
+    QString error;
+    if (!Installation::registerExisting(dir, &error)) {
+        err << "daderozo-install: " << error << '\n';
+        return Refused;
+    }
+    out << "daderozo-install: registered the database in " << QDir(dir).absolutePath() << " as the alias "
+        << aliasName() << " in " << EngineConfig::filePath() << '\n';
+    if (previous && QDir(previous->dataDir) != QDir(dir))
+        out << "daderozo-install: the alias pointed to " << previous->dataDir << " before\n";
+    return Done;
+}
+
+// ifMissing: a second installation started at the same moment (a double launch) waits for the
+// first, then finds its alias.
+int install(const QString &dir, bool ifMissing, QTextStream &out, QTextStream &err)
+{
+    if (holdsDatabase(dir)) {
+        err << "daderozo-install: " << dir << " already holds a database; nothing was changed.\n";
+        return Refused;
+    }
+    QString error;
+    if (!Installation::create(dir, &error, ifMissing ? 30000 : 0)) {
+        if (ifMissing && EngineConfig::mayHoldAlias(aliasName()))
+            return checkRegistered(err);
+        err << "daderozo-install: " << error << '\n';
+        return Failed;
+    }
+    out << "daderozo-install: created the database in " << dir << " and registered the alias " << aliasName() << " in "
+        << EngineConfig::filePath() << '\n';
+    return Done;
 }
 
 } // namespace
@@ -40,35 +102,36 @@ int main(int argc, char *argv[])
         QStringLiteral("data-dir"),
         QStringLiteral("Directory of the new database (default: %1).").arg(EngineConfig::defaultDataDir()),
         QStringLiteral("dir"), EngineConfig::defaultDataDir());
-    const QCommandLineOption ifMissing(QStringLiteral("if-missing"),
-                                       QStringLiteral("Do nothing when an installation is already registered."));
-    parser.addOptions({dataDir, ifMissing});
-    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty()) {
+    const QCommandLineOption ifMissing(
+        QStringLiteral("if-missing"),
+        QStringLiteral("Install only when the alias has no entry; a database of ours already in the data "
+                       "directory is registered instead."));
+    const QCommandLineOption registerDir(QStringLiteral("register"),
+                                         QStringLiteral("Register the complete database already in <dir>."),
+                                         QStringLiteral("dir"));
+    parser.addOptions({dataDir, ifMissing, registerDir});
+    if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty() ||
+        (parser.isSet(registerDir) && (parser.isSet(dataDir) || parser.isSet(ifMissing)))) {
         err << (parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments") : parser.errorText()) << '\n';
-        return 1;
+        return BadArguments;
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
 
     // An empty name would otherwise install into whatever the current directory happens to be.
-    if (parser.value(dataDir).isEmpty()) {
+    const QString given = parser.isSet(registerDir) ? parser.value(registerDir) : parser.value(dataDir);
+    if (given.isEmpty()) {
         err << "daderozo-install: the data directory must not be empty\n";
-        return 1;
+        return BadArguments;
     }
-    if (parser.isSet(ifMissing) && isInstalled())
-        return 0;
-
-    const QString dir = QDir(parser.value(dataDir)).absolutePath();
-    if (QFileInfo::exists(QDir(dir).filePath(Database::sqliteFileName()))) {
-        err << "daderozo-install: " << dir << " already holds a database; nothing was changed.\n";
-        return 2;
+    const QString dir = QDir::cleanPath(QDir(given).absolutePath());
+    if (parser.isSet(registerDir))
+        return registerExisting(dir, out, err);
+    if (parser.isSet(ifMissing)) {
+        if (EngineConfig::mayHoldAlias(aliasName()))
+            return checkRegistered(err);
+        if (holdsDatabase(dir))
+            return registerExisting(dir, out, err);
     }
-    QString error;
-    if (!Installation::create(dir, &error)) {
-        err << "daderozo-install: " << error << '\n';
-        return 3;
-    }
-    out << "daderozo-install: created the database in " << dir << " and registered the alias "
-        << EngineConfig::mainAlias << " in " << EngineConfig::filePath() << '\n';
-    return 0;
+    return install(dir, parser.isSet(ifMissing), out, err);
 }

@@ -8,6 +8,17 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+namespace {
+
+bool reportedRunning(bool running)
+{
+    if (running)
+        MessageSink::current().warning(QStringLiteral("程序已经运行"));
+    return running;
+}
+
+} // namespace
+
 QtStartupUi::QtStartupUi(SingleInstance &instance)
     : m_instance(instance)
 {}
@@ -28,17 +39,19 @@ void QtStartupUi::showSplash()
 void QtStartupUi::finishSplash()
 {
     // Handle events while waiting, so the splash stays painted and the program responsive.
-    while (m_splash && !m_splash->timerFired())
+    while (m_splash && !m_splash->shownLongEnough())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     delete m_splash;
 }
 
 bool QtStartupUi::isSecondInstance()
 {
-    if (!m_instance.anotherIsRunning())
-        return false;
-    MessageSink::current().warning(QStringLiteral("程序已经运行"));
-    return true;
+    return reportedRunning(m_instance.anotherIsRunning());
+}
+
+bool QtStartupUi::isSecondInstanceEnding()
+{
+    return reportedRunning(m_instance.raiseRunning());
 }
 
 // The logon and enrolment dialogs come with the security windows; until then the program

@@ -18,6 +18,7 @@ public:
     void showSplash() override;
     void finishSplash() override;
     bool isSecondInstance() override;
+    bool isSecondInstanceEnding() override;
     bool runLogon() override;
     bool runEnrolment() override;
 

@@ -1,29 +1,41 @@
 #include "app/ui/singleinstance.h"
 
+#include "framework/system/engineconfig.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 SingleInstance::SingleInstance(const QString &title, QObject *parent)
     : QObject(parent)
 {
-    // Socket names live in one namespace for all users; the user and the configuration
-    // directory keep separate installations apart.
-    const QByteArray key = title.toUtf8() + '\0' + qgetenv("USER") + '\0' + qgetenv("DADEROZO_CONFIG_DIR");
-    m_name = QStringLiteral("daderozo-") +
-             QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    // In the user's private runtime folder, where no other user can create the socket first; the
+    // configuration directory keeps separate installations apart.
+    const QByteArray key = title.toUtf8() + '\0' + EngineConfig::configDir().toUtf8();
+    m_name =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+            .filePath(QStringLiteral("daderozo-") +
+                      QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16)));
+}
+
+bool SingleInstance::raiseRunning() const
+{
+    QLocalSocket probe;
+    probe.connectToServer(m_name);
+    if (!probe.waitForConnected(500))
+        return false;
+    probe.write("raise\n");
+    probe.waitForBytesWritten(500);
+    probe.disconnectFromServer();
+    return true;
 }
 
 bool SingleInstance::anotherIsRunning()
 {
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    if (probe.waitForConnected(500)) {
-        probe.write("raise\n");
-        probe.waitForBytesWritten(500);
-        probe.disconnectFromServer();
+    if (raiseRunning())
         return true;
-    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {

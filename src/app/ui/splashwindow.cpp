@@ -11,16 +11,22 @@ SplashWindow::SplashWindow(QWidget *parent)
     setFixedSize(370, 229);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    m_timer.setInterval(3000);
+    // A coarse timer may fire up to 5 % early; the elapsed time decides, the timer only wakes.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_fired = true; });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!shownLongEnough())
+            m_timer.start(int(qMax<qint64>(1, minimumShowMs - m_shown.elapsed())));
+    });
 }
 
 void SplashWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_fired && !m_timer.isActive())
-        m_timer.start();
+    if (!m_shown.isValid()) {
+        m_shown.start();
+        m_timer.start(minimumShowMs);
+    }
 }
 
 void SplashWindow::paintEvent(QPaintEvent *)

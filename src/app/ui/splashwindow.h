@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,7 +13,10 @@ class SplashWindow : public QWidget
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
 
-    bool timerFired() const { return m_fired; }
+    static constexpr int minimumShowMs = 3000;
+
+    // Whether it has been shown for its full time; the timer wakes the event loop when it has.
+    bool shownLongEnough() const { return m_shown.isValid() && m_shown.elapsed() >= minimumShowMs; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -20,5 +24,5 @@ protected:
 
 private:
     QTimer m_timer;
-    bool m_fired = false;
+    QElapsedTimer m_shown;
 };

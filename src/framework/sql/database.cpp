@@ -112,17 +112,24 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<Database> Database::open(const EngineAlias &alias, const QString &connectionName)
+bool Database::backendAvailable(const EngineAlias &alias)
+{
+    return alias.backend == EngineAlias::Backend::Sqlite;
+}
+
+std::unique_ptr<Database> Database::open(const EngineAlias &alias, const QString &connectionName,
+                                         const Inspection &inspect)
 {
     if (alias.backend == EngineAlias::Backend::Sqlite)
-        return openSqliteFile(QDir(alias.dataDir).filePath(sqliteFileName()), connectionName, false);
+        return openSqliteFile(QDir(alias.dataDir).filePath(sqliteFileName()), connectionName, false, inspect);
     throw DatabaseError(
         engineError(QStringLiteral("backend %1 is not available in this build").arg(alias.backendName()),
                     QSqlError::ConnectionError),
         {});
 }
 
-std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QString &connectionName, bool create)
+std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QString &connectionName, bool create,
+                                                   const Inspection &inspect)
 {
     if (!create && !QFileInfo(path).isFile())
         throw DatabaseError(
@@ -140,6 +147,8 @@ std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QS
                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READWRITE"));
     if (!db.open())
         throw DatabaseError(db.lastError(), {});
+    if (inspect)
+        inspect(*database);
     applySqliteSettings(db);
     return database;
 }

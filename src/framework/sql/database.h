@@ -28,12 +28,21 @@ public:
     // File name of the SQLite database inside a data directory.
     static QString sqliteFileName();
 
+    // Runs on a freshly opened connection before any setting that writes (journal mode and the
+    // like) is applied, so that a database it refuses, by throwing, is left exactly as it was.
+    using Inspection = std::function<void(Database &)>;
+
+    // Whether this build can open databases of the alias's backend.
+    static bool backendAvailable(const EngineAlias &alias);
+
     // Opens the database that alias stands for. Throws DatabaseError when it cannot be opened
     // (a missing SQLite file is such a failure: the program never creates a database).
-    static std::unique_ptr<Database> open(const EngineAlias &alias, const QString &connectionName);
-    // Opens (create: or creates) an SQLite database file. Throws DatabaseError on failure.
+    static std::unique_ptr<Database> open(const EngineAlias &alias, const QString &connectionName,
+                                          const Inspection &inspect = {});
+    // Opens (create: or creates) an SQLite database file. Throws DatabaseError on failure, or
+    // whatever inspect throws.
     static std::unique_ptr<Database> openSqliteFile(const QString &path, const QString &connectionName,
-                                                    bool create = false);
+                                                    bool create = false, const Inspection &inspect = {});
 
     ~Database();
     Database(const Database &) = delete;

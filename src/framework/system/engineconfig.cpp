@@ -1,5 +1,7 @@
 #include "framework/system/engineconfig.h"
 
+#include "framework/system/engineconfigupdate.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,8 +31,9 @@ std::optional<EngineAlias> fail(QString *problem, const QString &why)
 QString EngineConfig::configDir()
 {
     const QString redirected = qEnvironmentVariable("DADEROZO_CONFIG_DIR");
+    // Absolute, so that what is written and reported does not depend on the current directory.
     if (!redirected.isEmpty())
-        return QDir::cleanPath(redirected);
+        return QDir::cleanPath(QDir(redirected).absolutePath());
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("daderozo"));
 }
@@ -48,26 +51,40 @@ QString EngineConfig::defaultDataDir()
 
 std::optional<EngineAlias> EngineConfig::find(const QString &alias, QString *problem)
 {
-    const QFileInfo file(filePath());
+    return findIn(filePath(), alias, problem);
+}
+
+std::optional<EngineAlias> EngineConfig::findIn(const QString &path, const QString &alias, QString *problem)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return fail(problem, QStringLiteral("没有数据库连接参数文件 %1").arg(path));
     if (!file.isFile() || !file.isReadable())
-        return fail(problem, QStringLiteral("engine configuration %1 is missing or unreadable").arg(file.filePath()));
-    QSettings ini(file.filePath(), QSettings::IniFormat);
+        return fail(problem, QStringLiteral("数据库连接参数文件 %1 不能读取").arg(path));
+    QSettings ini(path, QSettings::IniFormat);
+    // The status is known only once the file has been parsed.
+    const QStringList groups = ini.childGroups();
     if (ini.status() != QSettings::NoError)
-        return fail(problem, QStringLiteral("engine configuration %1 cannot be read").arg(file.filePath()));
-    if (!ini.childGroups().contains(alias))
-        return fail(problem, QStringLiteral("alias %1 is not configured").arg(alias));
+        return fail(problem, QStringLiteral("数据库连接参数文件 %1 有不能识别的内容（# 开头的注释、没有等号的行或"
+                                            "字节顺序标记）")
+                                 .arg(path));
+    if (!groups.contains(alias))
+        return fail(problem, QStringLiteral("数据库连接参数文件 %1 中没有别名 %2").arg(path, alias));
     ini.beginGroup(alias);
     EngineAlias entry;
     entry.name = alias;
-    const auto backend = backendFromName(ini.value(QStringLiteral("Backend"), QStringLiteral("sqlite")).toString());
+    const QString backendName = ini.value(QStringLiteral("Backend"), QStringLiteral("sqlite")).toString();
+    const auto backend = backendFromName(backendName);
     if (!backend)
-        return fail(problem, QStringLiteral("alias %1 names an unknown backend").arg(alias));
+        return fail(problem, QStringLiteral("别名 %1 的数据库类型 %2 不能识别").arg(alias, backendName));
     entry.backend = *backend;
     // Blanks around an unquoted value are dropped by the file format already; blanks inside the
     // quotes belong to the directory's name.
     entry.dataDir = ini.value(QStringLiteral("DataDir")).toString();
-    if (entry.dataDir.isEmpty() || QDir::isRelativePath(entry.dataDir))
-        return fail(problem, QStringLiteral("alias %1 has no absolute data directory").arg(alias));
+    if (entry.dataDir.isEmpty())
+        return fail(problem, QStringLiteral("别名 %1 缺少数据目录 DataDir").arg(alias));
+    if (QDir::isRelativePath(entry.dataDir))
+        return fail(problem, QStringLiteral("别名 %1 的数据目录 %2 不是绝对路径").arg(alias, entry.dataDir));
     entry.host = ini.value(QStringLiteral("Host")).toString();
     entry.port = ini.value(QStringLiteral("Port"), 0).toInt();
     entry.databaseName = ini.value(QStringLiteral("Database")).toString();
@@ -75,35 +92,18 @@ std::optional<EngineAlias> EngineConfig::find(const QString &alias, QString *pro
     return entry;
 }
 
+bool EngineConfig::mayHoldAlias(const QString &alias)
+{
+    const QFileInfo file(filePath());
+    if (!file.exists() && !file.isSymLink())
+        return false;
+    if (!file.isFile() || !file.isReadable())
+        return true;
+    return QSettings(file.filePath(), QSettings::IniFormat).childGroups().contains(alias);
+}
+
 bool EngineConfig::registerAlias(const EngineAlias &alias, QString *error)
 {
-    if (!QDir().mkpath(configDir())) {
-        if (error)
-            *error = QStringLiteral("cannot create the configuration directory %1").arg(configDir());
-        return false;
-    }
-    QSettings ini(filePath(), QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError) {
-        // Writing would replace a file that could not be read with the one alias, losing the rest.
-        if (error)
-            *error = QStringLiteral("the engine configuration %1 cannot be read; it is left unchanged").arg(filePath());
-        return false;
-    }
-    ini.beginGroup(alias.name);
-    ini.setValue(QStringLiteral("Backend"), alias.backendName());
-    ini.setValue(QStringLiteral("DataDir"), QDir::cleanPath(alias.dataDir));
-    if (alias.backend != EngineAlias::Backend::Sqlite) {
-        ini.setValue(QStringLiteral("Host"), alias.host);
-        ini.setValue(QStringLiteral("Port"), alias.port);
-        ini.setValue(QStringLiteral("Database"), alias.databaseName);
-        ini.setValue(QStringLiteral("User"), alias.user);
-    }
-    ini.endGroup();
-    ini.sync();
-    if (ini.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("cannot write the engine configuration %1").arg(filePath());
-        return false;
-    }
-    return true;
+    EngineConfigUpdate update;
+    return update.prepare(alias, error) && update.commit(error);
 }

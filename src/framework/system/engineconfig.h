@@ -24,9 +24,15 @@ public:
     // Where a default installation keeps its data: "daderozo/Data" under the XDG data directory.
     static QString defaultDataDir();
 
-    // The alias, or nothing when the file is missing or unreadable, the alias is not in it, or
-    // its entry is unusable (unknown backend, no data directory). problem says which.
+    // The alias, or nothing when the file is missing, unreadable or has lines the format does not
+    // allow, the alias is not in it, or its entry is unusable (unknown backend, no absolute data
+    // directory). problem says which, in a line for the user.
     static std::optional<EngineAlias> find(const QString &alias, QString *problem = nullptr);
-    // Adds or replaces the alias's entry. False with error set when the file cannot be written.
+    // find() in another file (the configuration being written, read back).
+    static std::optional<EngineAlias> findIn(const QString &path, const QString &alias, QString *problem = nullptr);
+    // Whether the file has an entry for alias, usable or not, or cannot be read to tell.
+    static bool mayHoldAlias(const QString &alias);
+    // Adds or replaces the alias's entry at once (EngineConfigUpdate). False with error set when
+    // it cannot; the file is then unchanged.
     static bool registerAlias(const EngineAlias &alias, QString *error = nullptr);
 };

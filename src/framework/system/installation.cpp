@@ -3,12 +3,23 @@
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
+#include "framework/system/datadirlock.h"
 #include "framework/system/engineconfig.h"
+#include "framework/system/engineconfigupdate.h"
 #include "schema/tables.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +58,91 @@ void insertShippedRows(Database &db)
         s.append(", ").number(m.left).append(", ").number(m.right).append(")");
         db.exec(s);
     }
+}
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+QString uniqueConnectionName()
+{
+    return QStringLiteral("install-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+EngineAlias aliasFor(const QString &dataDir)
+{
+    EngineAlias alias;
+    alias.name = QString::fromLatin1(EngineConfig::mainAlias);
+    alias.dataDir = dataDir;
+    return alias;
+}
+
+bool isDefaultInstallDir(const QString &dir)
+{
+    return QDir(dir) == QDir(QFileInfo(EngineConfig::defaultDataDir()).path());
+}
+
+// The data directory, private to its owner when this creates it.
+bool makeDataDir(const QString &dir)
+{
+    if (QFileInfo(dir).isDir())
+        return true;
+    // Another installation started at the same moment may create it first.
+    return QDir().mkpath(QFileInfo(dir).path()) &&
+           (QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(dir).isDir());
+}
+
+QString lockProblem(const DataDirLock &lock, const QString &dir)
+{
+    if (lock.state() == DataDirLock::State::Busy)
+        return QStringLiteral("%1 is in use by the program or another installation; nothing was changed").arg(dir);
+    return QStringLiteral("cannot lock %1: %2").arg(dir, lock.errorString());
+}
+
+// Fails when target exists, even if another process creates it at the same moment.
+bool moveWithoutReplacing(const QString &from, const QString &to, QString *why)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int failure = errno;
+    // File systems without the flag: the caller's lock keeps other installations out.
+    if (failure == EINVAL || failure == ENOSYS) {
+        if (QFileInfo::exists(to))
+            failure = EEXIST;
+        else if (std::rename(source, target) == 0)
+            return true;
+        else
+            failure = errno;
+    }
+    *why = QString::fromLocal8Bit(strerror(failure));
+    return false;
+}
+
+// Builds the database under a name of its own (created 0600: it holds passwords) and moves it to
+// file only when complete and only when no database has appeared there meanwhile.
+bool buildInPlace(const QString &dir, const QString &file, QString *error)
+{
+    QTemporaryFile partial(QDir(dir).filePath(QStringLiteral(".daderozo.sqlite.XXXXXX")));
+    if (!partial.open())
+        return fail(error, QStringLiteral("cannot create the database: %1").arg(partial.errorString()));
+    partial.close();
+    try {
+        auto db = Database::openSqliteFile(partial.fileName(), uniqueConnectionName(), true);
+        Installation::createSchema(*db);
+        // The file is moved into place once closed and must then hold everything itself:
+        // leaving the write-ahead log folds it back now, where a failure is still reported.
+        db->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const DatabaseError &e) {
+        return fail(error, QStringLiteral("cannot create the database: %1").arg(e.text()));
+    }
+    if (QString why; !moveWithoutReplacing(partial.fileName(), file, &why))
+        return fail(error, QStringLiteral("cannot move the new database into place at %1: %2").arg(file, why));
+    partial.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -88,46 +184,119 @@ void Installation::createSchema(Database &database)
     transaction.commit();
 }
 
-bool Installation::create(const QString &dataDir, QString *error)
+QString Installation::markerFileName()
 {
-    const auto failWith = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
+    return QStringLiteral(".daderozo-installation");
+}
+
+bool Installation::isMarkedInstallDir(const QString &dir)
+{
+    return QFileInfo(QDir(dir).filePath(markerFileName())).isFile();
+}
+
+QString Installation::identifyDatabase(Database &database)
+{
+    QStringList present;
+    if (database.backend() == Database::Backend::Sqlite) {
+        QSqlQuery q = database.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            present << q.value(0).toString().toUpper();
+    } else {
+        for (const QString &name : database.handle().tables(QSql::Tables))
+            present << name.toUpper();
+    }
+    QStringList missing;
+    for (const Schema::Table &table : Schema::tables()) {
+        if (!present.contains(table.name.toUpper()))
+            missing << table.name;
+    }
+    if (missing.isEmpty())
+        return {};
+    if (missing.size() == Schema::tables().size())
+        return QStringLiteral("不是本系统的数据库（没有本系统的数据表）");
+    return QStringLiteral("缺少数据表 %1").arg(missing.join(QStringLiteral("、")));
+}
+
+QString Installation::identifyDatabaseFile(const QString &file)
+{
+    // The inspection ends the opening before any setting is applied, so nothing is written.
+    struct Identified
+    {
     };
+    QString problem;
+    try {
+        Database::openSqliteFile(file, uniqueConnectionName(), false, [&problem](Database &db) {
+            problem = identifyDatabase(db);
+            throw Identified{};
+        });
+    } catch (const Identified &) {
+        return problem;
+    } catch (const DatabaseError &e) {
+        return QStringLiteral("数据库文件不能读取：%1").arg(e.text());
+    }
+    return problem;
+}
+
+QString Installation::unwritableReason(const QString &dataDir)
+{
+    const QString file = QDir(dataDir).filePath(Database::sqliteFileName());
+    // The journal is created beside the database, so the directory must be writable too.
+    for (const QString &path : {dataDir, file}) {
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return QStringLiteral("%1 不能写入（%2）")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno)));
+    }
+    return {};
+}
+
+bool Installation::create(const QString &dataDir, QString *error, int waitForLockMs)
+{
     const QString dir = QDir::cleanPath(QDir(dataDir).absolutePath());
     const QString file = QDir(dir).filePath(Database::sqliteFileName());
     if (QFile::exists(file))
-        return failWith(QStringLiteral("%1 already holds a database; it is left untouched").arg(dir));
-    if (!QDir().mkpath(dir))
-        return failWith(QStringLiteral("cannot create the data directory %1").arg(dir));
-    // Build under a temporary name and move it into place only when complete.
-    const QString partial = file + QStringLiteral(".partial");
-    QFile::remove(partial);
-    try {
-        const QString connection = QStringLiteral("install-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        auto db = Database::openSqliteFile(partial, connection, true);
-        createSchema(*db);
-        // The file is moved into place once closed and must then hold everything itself:
-        // leaving the write-ahead log folds it back now, where a failure is still reported.
-        db->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    } catch (const DatabaseError &e) {
-        QFile::remove(partial);
-        return failWith(QStringLiteral("cannot create the database: %1").arg(e.text()));
-    }
-    if (!QFile::rename(partial, file)) {
-        QFile::remove(partial);
-        return failWith(QStringLiteral("cannot move the new database into place at %1").arg(file));
-    }
-    EngineAlias alias;
-    alias.name = QString::fromLatin1(EngineConfig::mainAlias);
-    alias.dataDir = dir;
-    QString configError;
-    if (!EngineConfig::registerAlias(alias, &configError)) {
+        return fail(error, QStringLiteral("%1 already holds a database; it is left untouched").arg(dir));
+    const QString installDir = QFileInfo(dir).path();
+    const bool marksInstallDir = !QFileInfo::exists(installDir) || isDefaultInstallDir(installDir);
+    if (!makeDataDir(dir))
+        return fail(error, QStringLiteral("cannot create the data directory %1").arg(dir));
+    DataDirLock lock(dir);
+    if (!lock.lock(waitForLockMs))
+        return fail(error, lockProblem(lock, dir));
+    if (QFile::exists(file))
+        return fail(error, QStringLiteral("%1 already holds a database; it is left untouched").arg(dir));
+    // Under the lock, partial databases are what killed installations left behind.
+    for (const QString &stale : QDir(dir).entryList({QStringLiteral(".daderozo.sqlite.*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(dir).filePath(stale));
+    EngineConfigUpdate config;
+    if (!config.prepare(aliasFor(dir), error))
+        return false;
+
+    if (!buildInPlace(dir, file, error))
+        return false;
+    if (!config.commit(error)) {
         // Without its alias the database cannot be reached, and left in place it would make
         // the next attempt refuse the directory as an existing installation.
         QFile::remove(file);
-        return failWith(configError);
+        return false;
     }
+    if (marksInstallDir)
+        QFile(QDir(installDir).filePath(markerFileName())).open(QIODevice::WriteOnly);
     return true;
+}
+
+bool Installation::registerExisting(const QString &dataDir, QString *error)
+{
+    const QString dir = QDir::cleanPath(QDir(dataDir).absolutePath());
+    const QString file = QDir(dir).filePath(Database::sqliteFileName());
+    if (!QFileInfo(file).isFile())
+        return fail(error, QStringLiteral("%1 holds no database %2").arg(dir, Database::sqliteFileName()));
+    if (const QString why = unwritableReason(dir); !why.isEmpty())
+        return fail(error, why);
+    DataDirLock lock(dir);
+    if (!lock.tryLock())
+        return fail(error, lockProblem(lock, dir));
+    if (const QString why = identifyDatabaseFile(file); !why.isEmpty())
+        return fail(error, QStringLiteral("%1 is not registered: %2").arg(file, why));
+    EngineConfigUpdate config;
+    return config.prepare(aliasFor(dir), error) && config.commit(error);
 }

@@ -13,10 +13,32 @@ public:
     // Creates every table and the shipped rows in one transaction. Throws DatabaseError.
     static void createSchema(Database &database);
 
-    // Creates a new installation in dataDir: the database file and the alias "ZBACashLink".
-    // Refuses to touch an existing database; on failure nothing it created is left behind.
-    // Returns false with error set on failure.
-    static bool create(const QString &dataDir, QString *error);
+    // Creates a new installation in dataDir: the database file (0600, in a directory created
+    // 0700) and the alias "ZBACashLink". Holds the data directory's lock meanwhile, so that one
+    // installation runs at a time. Refuses to touch an existing database; on failure no database
+    // is left behind and the engine configuration is unchanged. When it creates the data
+    // directory's parent, or that parent is the default installation directory, marks it as the
+    // installation directory. waitForLockMs: how long to wait for another installation holding
+    // the lock. Returns false with error set on failure.
+    static bool create(const QString &dataDir, QString *error, int waitForLockMs = 0);
+    // Registers the alias for a complete database of ours already in dataDir (an installation
+    // interrupted before its alias was written, a moved disk). Refuses a database that is not
+    // ours, cannot be written or is in use. Returns false with error set on failure.
+    static bool registerExisting(const QString &dataDir, QString *error);
+
+    // Whether database is one of ours: empty when it is, else the reason for the user. Reads
+    // only. Throws DatabaseError when the database cannot be read.
+    static QString identifyDatabase(Database &database);
+    // identifyDatabase() on an SQLite file, which is opened and closed again unchanged. The
+    // reason includes a failure to read it.
+    static QString identifyDatabaseFile(const QString &file);
+    // Empty when the program can write the data directory and its database; else why not.
+    static QString unwritableReason(const QString &dataDir);
+
+    // The file that marks a directory as created by the installation for the program's data
+    // directory: stray table files are removed from such a directory only.
+    static QString markerFileName();
+    static bool isMarkedInstallDir(const QString &dir);
 
     // The shipped rights groups and functions, in the order the main window lists them.
     struct Function

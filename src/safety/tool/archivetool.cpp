@@ -1,12 +1,16 @@
 #include "safety/tool/archivetool.h"
 
+#include "framework/sql/database.h"
+#include "framework/system/datadirlock.h"
 #include "framework/text/gbtext.h"
 #include "safety/archiveinspector.h"
+#include "safety/archivereader.h"
 #include "safety/backuparchiveerror.h"
 #include "safety/backupformat.h"
 #include "safety/tzbbackupfile.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -66,7 +70,7 @@ QString usage()
     return QStringLiteral(
         "用法：\n"
         "  daderozo-archive create <目录> <备份文件> [--volume-size 字节数] [--level fastest|none|default|max] "
-        "[--recursive]\n"
+        "[--recursive] [--force]\n"
         "  daderozo-archive list <备份文件>\n"
         "  daderozo-archive verify <备份文件>\n"
         "  daderozo-archive extract <备份文件> <目录> [--mode "
@@ -89,6 +93,7 @@ int ArchiveTool::run(const QStringList &arguments)
     parser.addOption({"level", "compression level", "level", "fastest"});
     parser.addOption({"mode", "restore mode", "mode", "all"});
     parser.addOption({"recursive", "include subdirectories"});
+    parser.addOption({"force", "overwrite an existing file that is not an archive"});
     if (!parser.parse(QStringList{"daderozo-archive"} + arguments)) {
         m_err << parser.errorText() << '\n' << usage();
         return Usage;
@@ -100,7 +105,7 @@ int ArchiveTool::run(const QStringList &arguments)
     const int level = kLevels.indexOf(parser.value("level"));
     const int mode = kModes.indexOf(parser.value("mode"));
     if (command == "create" && args.size() == 3 && sizeOk && volumeSize >= 0 && level >= 0)
-        return create(args, volumeSize, level, parser.isSet("recursive"));
+        return create(args, volumeSize, level, parser.isSet("recursive"), parser.isSet("force"));
     if (command == "list" && args.size() == 2)
         return list(args[1]);
     if (command == "verify" && args.size() == 2)
@@ -136,12 +141,22 @@ void ArchiveTool::endProgress()
     m_progressShown = false;
 }
 
-int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, bool recursive)
+int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, bool recursive, bool force)
 {
     const QString directory = args[1], archive = args[2];
     if (!QFileInfo(directory).isDir()) {
         m_err << QStringLiteral("找不到目录：%1\n").arg(directory);
         return MissingFile;
+    }
+    // Written into the directory it reads, the archive could replace the very files it backs up.
+    if (isInside(archive, directory)) {
+        m_err << QStringLiteral("备份文件不能放在要备份的目录中：%1\n").arg(archive);
+        return Refused;
+    }
+    // Pipes and devices are written to, not replaced; a regular file is replaced whole.
+    if (!force && QFileInfo(archive).isFile() && !isArchive(archive)) {
+        m_err << QStringLiteral("%1 已经存在，但不是备份文件，没有覆盖它（确实要覆盖时加 --force）\n").arg(archive);
+        return Refused;
     }
     if (volumeSize != 0 && volumeSize < BackupFormat::kMinVolumeSize) {
         m_err << QStringLiteral("分卷大小至少为%1字节\n").arg(BackupFormat::kMinVolumeSize);
@@ -262,10 +277,43 @@ int ArchiveTool::damaged(const QString &archive, const QString &message, const Q
     return Damaged;
 }
 
+bool ArchiveTool::isInside(const QString &path, const QString &directory)
+{
+    const QString dir = QFileInfo(directory).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (dir.isEmpty() || parent.isEmpty())
+        return false;
+    return parent == dir || parent.startsWith(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/'));
+}
+
+bool ArchiveTool::isArchive(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        ArchiveReader reader(&file);
+        reader.readHeader();
+        reader.readRecord();
+        return true;
+    } catch (const BackupArchiveError &) {
+        return false;
+    }
+}
+
 int ArchiveTool::extract(const QString &archive, const QString &directory, int mode)
 {
     if (const int code = checkArchive(archive))
         return code;
+    // A program working on the directory would go on writing into the file replaced under it.
+    DataDirLock lock(directory);
+    const bool dataDirectory = QFileInfo::exists(QDir(directory).filePath(DataDirLock::fileName())) ||
+                               QFileInfo::exists(QDir(directory).filePath(Database::sqliteFileName()));
+    if (dataDirectory && !lock.tryLock() && lock.state() == DataDirLock::State::Busy) {
+        m_err << QStringLiteral("数据目录 %1 正在被程序使用，不能恢复到其中；请先退出程序\n").arg(directory);
+        return Refused;
+    }
     TZBBackupFile restore;
     restore.setRestoreMode(TZBBackupFile::TRestoreMode(mode));
     int error = 0;
@@ -285,7 +333,9 @@ int ArchiveTool::extract(const QString &archive, const QString &directory, int m
     QSet<QString> extracted;
     QStringList namesakes;
     restore.OnRestoreFile = [&](QString &name, qint32, bool &doRestore) {
-        if (extracted.contains(name)) {
+        if (name.compare(DataDirLock::fileName(), Qt::CaseInsensitive) == 0) {
+            doRestore = false; // replacing the lock file would split the lock
+        } else if (extracted.contains(name)) {
             namesakes << name;
             doRestore = false;
         } else if (doRestore) {
