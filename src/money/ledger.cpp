@@ -323,7 +323,7 @@ Outcome PostToLedger(Database &db, const AppState &state, QDate date, const QStr
 {
     std::optional<TransactionScope> scope;
     try {
-        if (!date.isValid())
+        if (!SqlDialect::isWritableDate(date))
             throw Unpostable();
         Posting posting(db, state, date, code, name, post, centsOf(expense), centsOf(income));
         scope.emplace(db);

@@ -108,6 +108,17 @@ private Q_SLOTS:
         QTest::newRow("text after a doubled apostrophe") << "WHERE A = 'it''%1'" << QVariantList{"s"} << "";
         QTest::newRow("text before a doubled apostrophe") << "WHERE A = '%1'''" << QVariantList{"s"} << "";
         QTest::newRow("date inside a literal") << "WHERE D = 'on %1'" << QVariantList{QDate(2007, 3, 9)} << "";
+        // An apostrophe in a comment or a quoted name opens no literal for the engine.
+        QTest::newRow("quoted slot after an apostrophe in a line comment")
+            << "DELETE FROM T -- owner's rows\nWHERE A LIKE 'z%1'" << QVariantList{breakOut} << "";
+        QTest::newRow("quoted slot after an apostrophe in a block comment")
+            << "DELETE FROM T /* it's */ WHERE A = 'z%1'" << QVariantList{breakOut} << "";
+        QTest::newRow("quoted slot after an apostrophe in a quoted name")
+            << "WHERE \"it's\" = 1 OR A = '%1'" << QVariantList{breakOut} << "WHERE \"it's\" = 1 OR A = ''' OR 1=1 --'";
+        QTest::newRow("text in a block comment") << "WHERE A = 'q' /* %1 */" << QVariantList{"*/ OR 1=1 --"} << "";
+        QTest::newRow("text in a line comment") << "WHERE A = 'q' -- %1" << QVariantList{"\nOR 1=1 --"} << "";
+        QTest::newRow("text in a bracketed name") << "WHERE [%1] = 1" << QVariantList{breakOut} << "";
+        QTest::newRow("number in a comment") << "WHERE A = 1 -- %1\n" << QVariantList{7} << "WHERE A = 1 -- 7\n";
     }
     void quotedMarkersTakeValuesSafely()
     {

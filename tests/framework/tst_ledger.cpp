@@ -397,6 +397,7 @@ private Q_SLOTS:
 
         for (const Outcome &refused :
              {PostToLedger(b.db(), b.state, QDate(), "001", "收入", true, 0, 20),
+              PostToLedger(b.db(), b.state, QDate(10000, 1, 1), "001", "收入", true, 0, 20),
               PostToLedger(b.db(), b.state, QDate(2007, 3, 10), "001", "收入", true, 0, 1e300)}) {
             QCOMPARE(refused.box(), Outcome::Box::Error);
             QCOMPARE(refused.message(), failure);

@@ -5,15 +5,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 // The file system calls that order a replacement, as this process made them.
 QStringList g_calls;
+// Set to make every fsync fail with an I/O error.
+bool g_failFsync = false;
 
 // Files are told by inode: the temporary file may have no name of its own until it is renamed.
 QString inodeOf(int fd)
@@ -39,6 +44,10 @@ extern "C" int fsync(int fd)
 {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     g_calls << QStringLiteral("fsync ") + inodeOf(fd);
+    if (g_failFsync) {
+        errno = EIO;
+        return -1;
+    }
     return real(fd);
 }
 
@@ -81,6 +90,47 @@ private Q_SLOTS:
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("new"));
+    }
+
+    // A file that did not reach the disk whole never takes the target's place, not even when
+    // commit() is called after close() has reported the failure.
+    void fileThatFailedToCloseIsNotCommitted_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("disk full while flushing") << true;
+        QTest::newRow("fsync fails") << false;
+    }
+    void fileThatFailedToCloseIsNotCommitted()
+    {
+        QFETCH(bool, diskFull);
+        QTemporaryDir dir;
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("ledger.dat"));
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        // The file-size limit is the process's: the file fills the disk in a child process.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (diskFull) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{1000, 1000};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            g_failFsync = !diskFull;
+            ReplacingFile file(target);
+            const bool refused =
+                file.open() && file.device().write(QByteArray(4000, 'n')) == 4000 && !file.close() && !file.commit();
+            _exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
     }
 };
 

@@ -167,6 +167,9 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("invalid date") << QVariant(QDate());
         QTest::newRow("impossible date") << QVariant(QDate(2007, 2, 30));
+        // Valid, but beyond the four-digit years that a date literal spells: its text is empty.
+        QTest::newRow("year 10000") << QVariant(QDate(10000, 1, 1));
+        QTest::newRow("year before 1") << QVariant(QDate(-1, 12, 31));
         QTest::newRow("NaN") << QVariant(std::nan(""));
         QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
         QTest::newRow("negative infinity") << QVariant(-std::numeric_limits<double>::infinity());

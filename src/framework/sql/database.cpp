@@ -178,7 +178,8 @@ void Database::refuseUnrunnable(const QString &text, const QVariantList *values)
     for (const QVariant &v : values ? *values : QVariantList()) {
         if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
             throw std::invalid_argument("a statement cannot hold a number that is not finite");
-        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) && !v.toDateTime().isValid())
+        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) &&
+            (!v.toDateTime().isValid() || !SqlDialect::isWritableDate(v.toDate())))
             throw std::invalid_argument("a statement cannot hold an invalid date");
     }
     if (m_backend != Backend::Sqlite)

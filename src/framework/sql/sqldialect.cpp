@@ -71,6 +71,11 @@ QString SqlDialect::storableText(const QString &value)
     return out;
 }
 
+bool SqlDialect::isWritableDate(QDate date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 QString SqlDialect::textLiteral(const QString &value) const
 {
     QString escaped = storableText(value);

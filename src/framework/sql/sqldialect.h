@@ -23,6 +23,9 @@ public:
     // The text as it can be stored: every lone surrogate (a half of a character that no encoding
     // can carry) replaced by U+FFFD.
     static QString storableText(const QString &value);
+    // True for a date a literal can spell: valid, with a four-digit year (1 to 9999). ISO text of
+    // any other date is empty and would compare below every date.
+    static bool isWritableDate(QDate date);
     virtual QString dateLiteral(QDate date) const = 0;
     // A number written bare: integers as they are, floats in their shortest exact form.
     QString numberLiteral(double value) const;

@@ -50,8 +50,9 @@ SqlStatement &SqlStatement::integer(qint64 value)
 
 SqlStatement &SqlStatement::date(QDate date)
 {
-    // Rendered as '' it would compare below every date and select every row.
-    if (!date.isValid())
+    // Rendered as '' it would compare below every date and select every row; so would a date
+    // beyond the years a literal can spell.
+    if (!SqlDialect::isWritableDate(date))
         throw std::invalid_argument("a statement cannot hold an invalid date");
     Piece piece(Kind::Date);
     piece.date = date;

@@ -48,30 +48,62 @@ namespace {
 }
 
 // Where a marker stands in a format: outside any literal, as the whole content of a literal
-// ('%1'), or somewhere else inside one.
+// ('%1'), or somewhere else inside a literal, a quoted name or a comment.
 enum class MarkerPlace { Bare, WholeLiteral, InsideLiteral };
 
-// The apostrophe that opened the literal in which position pos lies; -1 outside any literal.
+// Where the engine's reading of format stands at pos: the apostrophe that opened the literal it
+// is in, -1 outside any literal, or -2 inside a quoted name or a comment. An apostrophe in a
+// comment or a name opens nothing, so a value after it must not be taken as outside a literal.
 qsizetype literalOpening(const QString &format, qsizetype pos)
 {
-    qsizetype opened = -1;
+    const auto at = [&](qsizetype i) { return i < format.size() ? format.at(i) : QChar(); };
+    // Moves i to the last character of the region that close ends; false when pos lies in it.
+    const auto skipTo = [&](qsizetype &i, QStringView close, bool doubledStays) {
+        for (qsizetype j = i; j < format.size(); ++j) {
+            if (j >= pos)
+                return false;
+            if (QStringView(format).mid(j).startsWith(close)) {
+                if (doubledStays && QStringView(format).mid(j + close.size()).startsWith(close)) {
+                    j += close.size();
+                    continue;
+                }
+                i = j + close.size() - 1;
+                return true;
+            }
+        }
+        return false;
+    };
     for (qsizetype i = 0; i < pos; ++i) {
-        if (format.at(i) != QLatin1Char('\''))
-            continue;
-        if (opened < 0)
-            opened = i;
-        else if (i + 1 < pos && format.at(i + 1) == QLatin1Char('\''))
-            ++i; // a doubled apostrophe stays inside
-        else
-            opened = -1;
+        const QChar c = format.at(i);
+        const qsizetype start = i;
+        bool closed = true;
+        if (c == QLatin1Char('\'')) {
+            ++i;
+            if (!skipTo(i, u"'", true))
+                return start;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            ++i;
+            closed = skipTo(i, c == QLatin1Char('"') ? u"\"" : u"`", true);
+        } else if (c == QLatin1Char('[')) {
+            ++i;
+            closed = skipTo(i, u"]", false);
+        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+            i += 2;
+            closed = skipTo(i, u"\n", false);
+        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            i += 2;
+            closed = skipTo(i, u"*/", false);
+        }
+        if (!closed)
+            return -2;
     }
-    return opened;
+    return -1;
 }
 
 MarkerPlace markerPlace(const QString &format, qsizetype start, qsizetype end)
 {
     const qsizetype opened = literalOpening(format, start);
-    if (opened < 0)
+    if (opened == -1)
         return MarkerPlace::Bare;
     const bool closesRightAfter =
         format.mid(end, 1) == QLatin1String("'") && format.mid(end + 1, 1) != QLatin1String("'");
@@ -96,7 +128,8 @@ SqlStatement FormatSql(const QString &format, const QVariantList &arguments)
         const bool isNumber = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt ||
                               value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
                               value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-        // A quoted value (text, date) inside a literal of the format would end that literal.
+        // A quoted value (text, date) inside a literal of the format would end that literal; in a
+        // comment or a quoted name it would end that.
         if (place == MarkerPlace::InsideLiteral && !isNumber)
             formatMismatch("statement format places a text inside a quoted literal");
         // The format's own apostrophes give way to the value's quoting.

@@ -60,6 +60,7 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::open()
 {
+    m_whole = true;
     m_open = m_file.open();
     if (!m_open)
         m_error = m_file.errorString();
@@ -69,8 +70,9 @@ bool ReplacingFile::open()
 bool ReplacingFile::close()
 {
     if (!m_file.isOpen())
-        return m_open;
-    bool flushed = m_file.flush();
+        return m_open && m_whole;
+    // A write that failed earlier left a gap that a later flush does not show.
+    bool flushed = m_file.error() == QFileDevice::NoError && m_file.flush();
     if (!flushed)
         m_error = m_file.errorString();
     // On the disk before it can replace the target: a power cut after the rename must not leave
@@ -80,6 +82,8 @@ bool ReplacingFile::close()
         flushed = false;
     }
     m_file.close();
+    // Remembered: a commit() after a failed close() must not put the incomplete file in place.
+    m_whole = flushed;
     return flushed;
 }
 

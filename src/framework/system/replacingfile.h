@@ -24,6 +24,7 @@ public:
     QFileDevice &device() { return m_file; }
     const QString &target() const { return m_target; }
     // Flushes the temporary file to the disk and closes it; it stays until commit() or discard().
+    // False when a write, the flush or the sync failed; commit() then refuses too.
     bool close();
     // Closes and renames over the target, then flushes the folder to the disk, so that a power
     // cut afterwards keeps the new file. False when the folder could not be flushed too, though
@@ -38,4 +39,6 @@ private:
     QTemporaryFile m_file;
     QString m_error;
     bool m_open = false;
+    // False once the temporary file failed to reach the disk whole.
+    bool m_whole = true;
 };
