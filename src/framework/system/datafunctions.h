@@ -24,8 +24,8 @@ bool ExecSql(Database &db, const SqlStatement &statement);
 // argument is written as a quoted text literal, a number bare, a QDate as the dialect's date
 // literal. A marker that is the whole of a literal ('%1') takes a text or date in place of the
 // format's apostrophes, so that the value is quoted once; inside a literal otherwise ('%1%'), a
-// quoted name or a comment it takes numbers only. Markers and arguments must match (ConversionError of kind FormatMismatch
-// otherwise, which the application-wide handler shows as the format message).
+// quoted name or a comment it takes numbers only. Markers and arguments must match (ConversionError of kind
+// FormatMismatch otherwise, which the application-wide handler shows as the format message).
 SqlStatement FormatSql(const QString &format, const QVariantList &arguments);
 bool ExecSqlFormat(Database &db, const QString &format, const QVariantList &arguments);
 
