@@ -67,6 +67,19 @@ const Schema::Column *schemaColumn(const QString &baseTable, const QString &name
     return nullptr;
 }
 
+// A calculated value whose calculator threw. It stays in its cell, so that one row's bad data
+// neither hides the other values of its row and of the rows read with it nor stops the data set
+// from opening, and a view can still report why the cell is empty.
+struct CalculationFailure
+{
+    std::exception_ptr error;
+};
+
+QVariant withoutFailure(const QVariant &value)
+{
+    return DataSet::calculationFailure(value) ? QVariant() : value;
+}
+
 } // namespace
 
 DataSet::DataSet(QObject *parent)
@@ -299,9 +312,20 @@ void DataSet::complete(RowValues &row, int changedColumn) const
     }
     for (int i = 0; i < fieldCount(); ++i) {
         const DataField &f = m_fields.at(i);
-        if (f.role() == FieldRole::Calculated && f.calculator())
+        if (f.role() != FieldRole::Calculated || !f.calculator())
+            continue;
+        try {
             row[i] = f.calculator()(*this, row);
+        } catch (...) {
+            row[i] = QVariant::fromValue(CalculationFailure{std::current_exception()});
+        }
     }
+}
+
+std::exception_ptr DataSet::calculationFailure(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<CalculationFailure>() ? value.value<CalculationFailure>().error
+                                                                         : nullptr;
 }
 
 DataField *DataSet::findField(const QString &name)
@@ -371,7 +395,7 @@ QVariant DataSet::value(int column) const
 {
     if (column < 0 || column >= fieldCount())
         return {};
-    return isEditing() ? m_buffer.value(column) : m_currentValues.value(column);
+    return withoutFailure(isEditing() ? m_buffer.value(column) : m_currentValues.value(column));
 }
 
 QVariant DataSet::value(const QString &name) const
@@ -399,7 +423,7 @@ void DataSet::setValue(int column, const QVariant &value)
 QVariant DataSet::valueAt(int row, int column)
 {
     if (row == m_current)
-        return value(column);
+        return (isEditing() ? m_buffer : m_currentValues).value(column);
     return m_store.row(row).value(column);
 }
 
@@ -410,7 +434,7 @@ RowValues DataSet::currentValues() const
 
 QVariant DataSet::valueIn(const RowValues &row, const QString &name) const
 {
-    return row.value(fieldIndex(name));
+    return withoutFailure(row.value(fieldIndex(name)));
 }
 
 void DataSet::setState(State state)

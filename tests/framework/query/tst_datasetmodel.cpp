@@ -116,7 +116,8 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     const int id = model.columnOfField("MONEY_ID");
     QCOMPARE(model.index(0, id).data().toString(), "000001");
 
-    view.scrollToBottom();
+    // The last row's calculated cell is on screen.
+    view.scrollTo(model.index(599, model.columnOfField("BALANCE")));
     view.viewport()->repaint();
     QVERIFY(m_messages->texts().isEmpty());
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +130,9 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     view.viewport()->repaint();
     QTest::qWait(1);
     QCOMPARE(m_messages->texts().size(), boxes);
-    QVERIFY(!model.index(599, id).data().isValid());
+    // A failed calculation empties its own cell; a row that cannot be read, the whole row.
+    QCOMPARE(model.index(599, id).data().toString(), cause == Cause::PageRead ? QString() : QStringLiteral("000600"));
+    QVERIFY(!model.index(599, model.columnOfField("BALANCE")).data().isValid());
     QVERIFY(!view.grab().isNull());
     view.scrollToTop();
     view.viewport()->repaint();
