@@ -174,12 +174,16 @@ void DataSet::openWhole(Database &db, const QString &statement, const SelectShap
         m_store.insert(m_store.count(), rowFromQuery(query));
 }
 
-// The statement with its parameters replaced by quoted values (text inside quotes is left).
+// The statement with its parameters replaced by quoted values. Literals, quoted names and
+// comments are read as the engine reads them and left as they stand: a value placed there would
+// be read by the engine as statement text once it ended the comment or the name.
 QString DataSet::statementText() const
 {
     if (m_parameters.isEmpty())
         return m_sql;
-    static const QRegularExpression token(QStringLiteral("'(?:[^']|'')*'|:([A-Za-z_][A-Za-z0-9_]*)"));
+    static const QRegularExpression token(
+        QStringLiteral("'(?:[^']++|'')*+(?:'|$)|\"(?:[^\"]++|\"\")*+(?:\"|$)|`[^`]*+(?:`|$)|\\[[^\\]]*+(?:\\]|$)|"
+                       "--[^\\n]*+|/\\*(?:[^*]++|\\*(?!/))*+(?:\\*/|$)|:([A-Za-z_][A-Za-z0-9_]*)"));
     SqlStatement out;
     qsizetype last = 0;
     for (auto it = token.globalMatch(m_sql); it.hasNext();) {

@@ -77,6 +77,8 @@ private slots:
     void aFailedCalculationEmptiesOnlyItsCell_data();
     void aFailedCalculationEmptiesOnlyItsCell();
     void sumsCoverTheRowsShown();
+    void parametersArePlacedWhereTheEngineReadsThem_data();
+    void parametersArePlacedWhereTheEngineReadsThem();
     void integersAreBoundRounded_data();
     void integersAreBoundRounded();
     void sumsOverRunsAndScatteredRows_data();
@@ -376,6 +378,35 @@ void TestDataSet::aFailedCalculationEmptiesOnlyItsCell()
     QVERIFY(!set.value("RATE").isValid());
     set.setValue("MONEY_ID", "000004");
     QCOMPARE(set.value("RATE").toDouble(), 2.0);
+}
+
+void TestDataSet::parametersArePlacedWhereTheEngineReadsThem_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("rows");
+    const QString head = "SELECT MONEY_ID AS \"ID:P\" FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = '000001'";
+    QTest::newRow("line comment") << head + " -- for :p\n" << QVariant("\n OR 1 = 1 --") << 1;
+    QTest::newRow("block comment") << head + " /* for :p */" << QVariant("*/ OR 1 = 1 --") << 1;
+    QTest::newRow("quoted name") << "SELECT MONEY_ID AS \":p\" FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = '000001'"
+                                 << QVariant("\" FROM ZB_INTO_OUT_MONEY_TABLE --") << 1;
+    QTest::newRow("apostrophe in a comment")
+        << head + " -- isn't :p\n OR MONEY_ID = :p OR MONEY_ID = 'x'" << QVariant("000002") << 2;
+}
+
+// A parameter's value goes where the engine reads a value, never into a comment or a quoted name,
+// where its text would end them and be read as statement text.
+void TestDataSet::parametersArePlacedWhereTheEngineReadsThem()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariant, value);
+    QFETCH(int, rows);
+    fillJournal(*m_db, 3);
+    DataSet set;
+    set.setSql(statement);
+    set.setParameter("P", value);
+    set.open();
+    QCOMPARE(set.recordCount(), rows);
 }
 
 void TestDataSet::integersAreBoundRounded_data()
