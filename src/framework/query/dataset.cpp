@@ -196,6 +196,8 @@ QString DataSet::statementText() const
         switch (value->typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
+            out.integer(value->toLongLong());
+            break;
         case QMetaType::Double:
             out.number(value->toDouble());
             break;

@@ -390,12 +390,14 @@ void TestDataSet::parametersArePlacedWhereTheEngineReadsThem_data()
     QTest::newRow("block comment") << head + " /* for :p */" << QVariant("*/ OR 1 = 1 --") << 1;
     QTest::newRow("quoted name") << "SELECT MONEY_ID AS \":p\" FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = '000001'"
                                  << QVariant("\" FROM ZB_INTO_OUT_MONEY_TABLE --") << 1;
+    QTest::newRow("whole number beyond a double's digits")
+        << head + " AND :p = 9007199254740993" << QVariant(qint64(9007199254740993)) << 1;
     QTest::newRow("apostrophe in a comment")
         << head + " -- isn't :p\n OR MONEY_ID = :p OR MONEY_ID = 'x'" << QVariant("000002") << 2;
 }
 
 // A parameter's value goes where the engine reads a value, never into a comment or a quoted name,
-// where its text would end them and be read as statement text.
+// where its text would end them and be read as statement text; a whole number keeps every digit.
 void TestDataSet::parametersArePlacedWhereTheEngineReadsThem()
 {
     QFETCH(QString, statement);
