@@ -67,6 +67,19 @@ const Schema::Column *schemaColumn(const QString &baseTable, const QString &name
     return nullptr;
 }
 
+// A calculated value whose calculator threw. It stays in its cell, so that one row's bad data
+// neither hides the other values of its row and of the rows read with it nor stops the data set
+// from opening, and a view can still report why the cell is empty.
+struct CalculationFailure
+{
+    std::exception_ptr error;
+};
+
+QVariant withoutFailure(const QVariant &value)
+{
+    return DataSet::calculationFailure(value) ? QVariant() : value;
+}
+
 } // namespace
 
 DataSet::DataSet(QObject *parent)
@@ -161,12 +174,16 @@ void DataSet::openWhole(Database &db, const QString &statement, const SelectShap
         m_store.insert(m_store.count(), rowFromQuery(query));
 }
 
-// The statement with its parameters replaced by quoted values (text inside quotes is left).
+// The statement with its parameters replaced by quoted values. Literals, quoted names and
+// comments are read as the engine reads them and left as they stand: a value placed there would
+// be read by the engine as statement text once it ended the comment or the name.
 QString DataSet::statementText() const
 {
     if (m_parameters.isEmpty())
         return m_sql;
-    static const QRegularExpression token(QStringLiteral("'(?:[^']|'')*'|:([A-Za-z_][A-Za-z0-9_]*)"));
+    static const QRegularExpression token(
+        QStringLiteral("'(?:[^']++|'')*+(?:'|$)|\"(?:[^\"]++|\"\")*+(?:\"|$)|`[^`]*+(?:`|$)|\\[[^\\]]*+(?:\\]|$)|"
+                       "--[^\\n]*+|/\\*(?:[^*]++|\\*(?!/))*+(?:\\*/|$)|:([A-Za-z_][A-Za-z0-9_]*)"));
     SqlStatement out;
     qsizetype last = 0;
     for (auto it = token.globalMatch(m_sql); it.hasNext();) {
@@ -179,6 +196,8 @@ QString DataSet::statementText() const
         switch (value->typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
+            out.integer(value->toLongLong());
+            break;
         case QMetaType::Double:
             out.number(value->toDouble());
             break;
@@ -299,9 +318,20 @@ void DataSet::complete(RowValues &row, int changedColumn) const
     }
     for (int i = 0; i < fieldCount(); ++i) {
         const DataField &f = m_fields.at(i);
-        if (f.role() == FieldRole::Calculated && f.calculator())
+        if (f.role() != FieldRole::Calculated || !f.calculator())
+            continue;
+        try {
             row[i] = f.calculator()(*this, row);
+        } catch (...) {
+            row[i] = QVariant::fromValue(CalculationFailure{std::current_exception()});
+        }
     }
+}
+
+std::exception_ptr DataSet::calculationFailure(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<CalculationFailure>() ? value.value<CalculationFailure>().error
+                                                                         : nullptr;
 }
 
 DataField *DataSet::findField(const QString &name)
@@ -371,7 +401,7 @@ QVariant DataSet::value(int column) const
 {
     if (column < 0 || column >= fieldCount())
         return {};
-    return isEditing() ? m_buffer.value(column) : m_currentValues.value(column);
+    return withoutFailure(isEditing() ? m_buffer.value(column) : m_currentValues.value(column));
 }
 
 QVariant DataSet::value(const QString &name) const
@@ -399,7 +429,7 @@ void DataSet::setValue(int column, const QVariant &value)
 QVariant DataSet::valueAt(int row, int column)
 {
     if (row == m_current)
-        return value(column);
+        return (isEditing() ? m_buffer : m_currentValues).value(column);
     return m_store.row(row).value(column);
 }
 
@@ -410,7 +440,7 @@ RowValues DataSet::currentValues() const
 
 QVariant DataSet::valueIn(const RowValues &row, const QString &name) const
 {
-    return row.value(fieldIndex(name));
+    return withoutFailure(row.value(fieldIndex(name)));
 }
 
 void DataSet::setState(State state)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSqlRecord>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,8 +104,12 @@ public:
     // character. Throws std::logic_error when not editing or the field does not exist.
     void setValue(const QString &name, const QVariant &value);
     void setValue(int column, const QVariant &value);
-    // Values of any row, for views; may throw DatabaseError when the row must be fetched.
+    // Values of any row, for views; may throw DatabaseError when the row must be fetched. A
+    // calculated value that could not be worked out holds its calculator's failure
+    // (calculationFailure()); value() and valueIn() give null for it.
     QVariant valueAt(int row, int column);
+    // The failure a calculated value holds; null for any other value.
+    static std::exception_ptr calculationFailure(const QVariant &value);
     // The whole current record, and the values it had when editing began (empty when adding).
     RowValues currentValues() const;
     const RowValues &originalValues() const { return m_original; }

@@ -140,6 +140,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         reportOnce(std::current_exception());
         return {};
     }
+    // A calculated value that could not be worked out: only its cell is empty.
+    if (const std::exception_ptr failed = DataSet::calculationFailure(value)) {
+        reportOnce(failed);
+        return {};
+    }
     if (role == Qt::DisplayRole && value.typeId() == QMetaType::Double)
         return QLocale::c().toString(value.toDouble(), 'f', 2);
     return value;

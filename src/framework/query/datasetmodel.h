@@ -20,8 +20,9 @@ class QItemSelectionModel;
 // the view.
 //
 // Nothing thrown while working out a value leaves data(): views call it from their paint
-// events. The cell shows empty (the row is tried once in a paint, not once per cell, and again
-// in the next paint), and each distinct failure is reported once, after the paint, through the
+// events. The cell shows empty (a row that cannot be read is tried once in a paint, not once per
+// cell, and again in the next paint; a calculated value that could not be worked out empties
+// only its own cell), and each distinct failure is reported once, after the paint, through the
 // application's error handler; a reset forgets what was reported.
 //
 // sort() orders the rows by a column of the statement: the data set's statement gets that

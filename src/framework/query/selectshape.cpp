@@ -7,37 +7,76 @@
 
 namespace {
 
-// The statement in upper case with quoted text blanked out and, for nested, parenthesised parts
-// too, so that keywords are only found at the top level.
+// How the engine reads each character of a statement: 'c' code, 'q' quoted text or name (its
+// quotes included), '-' a line comment (not its ending newline), '*' a block comment.
+QString lexemes(const QString &statement)
+{
+    QString out(statement.size(), QLatin1Char('c'));
+    QChar quote;
+    QChar comment;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement.at(i);
+        const QChar next = i + 1 < statement.size() ? statement.at(i + 1) : QChar();
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out[i] = QLatin1Char('q');
+        } else if (comment == QLatin1Char('-')) {
+            if (c == QLatin1Char('\n'))
+                comment = QChar();
+            else
+                out[i] = QLatin1Char('-');
+        } else if (comment == QLatin1Char('*')) {
+            out[i] = QLatin1Char('*');
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                out[++i] = QLatin1Char('*');
+                comment = QChar();
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out[i] = QLatin1Char('q');
+        } else if ((c == QLatin1Char('-') && next == QLatin1Char('-')) ||
+                   (c == QLatin1Char('/') && next == QLatin1Char('*'))) {
+            comment = c == QLatin1Char('-') ? QLatin1Char('-') : QLatin1Char('*');
+            out[i] = comment;
+        }
+    }
+    return out;
+}
+
+// Whether text ends inside a line comment, where anything appended would be comment too.
+bool endsInLineComment(const QString &text)
+{
+    return lexemes(text).endsWith(QLatin1Char('-'));
+}
+
+// The statement in upper case with quoted text blanked out, comments made spaces and, for
+// nested, parenthesised parts blanked too, so that keywords are only found where the engine
+// reads them, at the top level.
 QString blanked(const QString &statement, bool nested)
 {
     // Character by character, so that positions stay those of the statement ("ß" would
     // otherwise become "SS").
+    const QString kinds = lexemes(statement);
     QString out = statement;
-    for (QChar &c : out)
-        c = c.toUpper();
     int depth = 0;
-    QChar quote;
     for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+        const QChar kind = kinds.at(i);
+        const QChar c = out.at(i).toUpper();
+        if (kind == QLatin1Char('q'))
             out[i] = QLatin1Char('_');
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out[i] = QLatin1Char('_');
-        } else if (!nested) {
-            continue;
-        } else if (c == QLatin1Char('(')) {
+        else if (kind != QLatin1Char('c'))
+            out[i] = QLatin1Char(' ');
+        else if (!nested)
+            out[i] = c;
+        else if (c == QLatin1Char('(')) {
             ++depth;
             out[i] = QLatin1Char('_');
         } else if (c == QLatin1Char(')')) {
             depth = qMax(0, depth - 1);
             out[i] = QLatin1Char('_');
-        } else if (depth > 0) {
-            out[i] = QLatin1Char('_');
-        }
+        } else
+            out[i] = depth > 0 ? QLatin1Char('_') : c;
     }
     return out;
 }
@@ -212,16 +251,21 @@ QString SelectShape::orderList() const
 QString SelectShape::withOrder(const QString &terms) const
 {
     const qsizetype at = m_orderAt >= 0 ? m_orderAt : m_orderEnd;
+    // A line comment before a part ends on its own line, or it would take the part in.
+    const auto separated = [](const QString &text) {
+        return text + (endsInLineComment(text) ? QLatin1Char('\n') : QLatin1Char(' '));
+    };
     QString head = m_statement.left(at);
-    if (!head.endsWith(QLatin1Char(' ')))
-        head += QLatin1Char(' ');
+    if (!head.endsWith(QLatin1Char(' ')) || endsInLineComment(head))
+        head = separated(head);
+    const QString ordered = head + QStringLiteral("ORDER BY ") + terms;
     const QString tail = m_statement.mid(m_orderEnd);
-    return head + QStringLiteral("ORDER BY ") + terms + (tail.isEmpty() ? QString() : QLatin1Char(' ') + tail);
+    return tail.isEmpty() ? ordered : separated(ordered) + tail;
 }
 
 QString SelectShape::countStatement() const
 {
     if (m_pageable)
         return QStringLiteral("SELECT COUNT(*) FROM") + m_fromUnordered;
-    return QStringLiteral("SELECT COUNT(*) FROM (") + m_statement + QStringLiteral(") ZB_COUNT");
+    return QStringLiteral("SELECT COUNT(*) FROM (") + m_statement + QStringLiteral("\n) ZB_COUNT");
 }

@@ -1,3 +1,5 @@
+#include "framework/messages/conversionerror.h"
+#include "framework/messages/errorhandler.h"
 #include "framework/messages/silentabort.h"
 #include "framework/query/datasetmodel.h"
 #include "framework/query/fieldvalue.h"
@@ -72,7 +74,11 @@ private slots:
     void orderIsKept();
     void lookedUpAndCalculatedFields();
     void calculatedFieldsFollowPostedValues();
+    void aFailedCalculationEmptiesOnlyItsCell_data();
+    void aFailedCalculationEmptiesOnlyItsCell();
     void sumsCoverTheRowsShown();
+    void parametersArePlacedWhereTheEngineReadsThem_data();
+    void parametersArePlacedWhereTheEngineReadsThem();
     void integersAreBoundRounded_data();
     void integersAreBoundRounded();
     void sumsOverRunsAndScatteredRows_data();
@@ -330,6 +336,79 @@ void TestDataSet::calculatedFieldsFollowPostedValues()
     QCOMPARE(set.value("MONEY_INTO_NUMBER").toDouble(), 1000.5);
     QCOMPARE(set.value("NET").toDouble(), 999.5);
     QCOMPARE(set.valueAt(0, set.fieldIndex("NET")).toDouble(), 999.5);
+}
+
+void TestDataSet::aFailedCalculationEmptiesOnlyItsCell_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("read by pages") << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID";
+    QTest::newRow("read whole") << "SELECT DISTINCT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID";
+}
+
+// Given a calculated field that cannot be worked out for one row (bad data in that row), the
+// data set still opens, the rows read with that row and the row's other values show, the cursor
+// moves onto it, the value reads null there and a view learns why; a new record can be added.
+void TestDataSet::aFailedCalculationEmptiesOnlyItsCell()
+{
+    QFETCH(QString, statement);
+    fillJournal(*m_db, 5);
+    DataSet set;
+    set.addCalculatedField("RATE", FieldKind::Float, [](const DataSet &set, const RowValues &row) -> QVariant {
+        const QString id = set.valueIn(row, "MONEY_ID").toString();
+        if (id == "000002" || id.isEmpty())
+            throw ConversionError(ConversionError::Kind::Other, QStringLiteral("汇率无法换算"));
+        return id.toInt() * 0.5;
+    });
+    set.setSql(statement);
+    set.open();
+    const int rate = set.fieldIndex("RATE");
+    QCOMPARE(set.valueAt(2, rate).toDouble(), 1.5);
+    QCOMPARE(set.valueAt(1, set.fieldIndex("MONEY_ID")).toString(), "000002");
+    const std::exception_ptr failure = DataSet::calculationFailure(set.valueAt(1, rate));
+    QVERIFY(failure);
+    QCOMPARE(presentError(failure).warning, "汇率无法换算");
+    QVERIFY(!DataSet::calculationFailure(set.valueAt(2, rate)));
+
+    QVERIFY(set.moveTo(1));
+    QCOMPARE(set.text("MONEY_ID"), "000002");
+    QVERIFY(!set.value("RATE").isValid());
+    QVERIFY(!set.valueIn(set.currentValues(), "RATE").isValid());
+    set.append();
+    QVERIFY(set.isEditing());
+    QVERIFY(!set.value("RATE").isValid());
+    set.setValue("MONEY_ID", "000004");
+    QCOMPARE(set.value("RATE").toDouble(), 2.0);
+}
+
+void TestDataSet::parametersArePlacedWhereTheEngineReadsThem_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("rows");
+    const QString head = "SELECT MONEY_ID AS \"ID:P\" FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = '000001'";
+    QTest::newRow("line comment") << head + " -- for :p\n" << QVariant("\n OR 1 = 1 --") << 1;
+    QTest::newRow("block comment") << head + " /* for :p */" << QVariant("*/ OR 1 = 1 --") << 1;
+    QTest::newRow("quoted name") << "SELECT MONEY_ID AS \":p\" FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = '000001'"
+                                 << QVariant("\" FROM ZB_INTO_OUT_MONEY_TABLE --") << 1;
+    QTest::newRow("whole number beyond a double's digits")
+        << head + " AND :p = 9007199254740993" << QVariant(qint64(9007199254740993)) << 1;
+    QTest::newRow("apostrophe in a comment")
+        << head + " -- isn't :p\n OR MONEY_ID = :p OR MONEY_ID = 'x'" << QVariant("000002") << 2;
+}
+
+// A parameter's value goes where the engine reads a value, never into a comment or a quoted name,
+// where its text would end them and be read as statement text; a whole number keeps every digit.
+void TestDataSet::parametersArePlacedWhereTheEngineReadsThem()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariant, value);
+    QFETCH(int, rows);
+    fillJournal(*m_db, 3);
+    DataSet set;
+    set.setSql(statement);
+    set.setParameter("P", value);
+    set.open();
+    QCOMPARE(set.recordCount(), rows);
 }
 
 void TestDataSet::integersAreBoundRounded_data()

@@ -54,6 +54,7 @@ private slots:
     void failingValuesDoNotBreakThePaint();
     void headerSortOrdersThroughTheStatement_data();
     void headerSortOrdersThroughTheStatement();
+    void sortKeepsWhatFollowsAComment();
     void sortKeepsTheComponentsSetUp();
     void sortIsRefusedWhereItCannotApply();
     void pagesAreReadWhileAnotherConnectionWrites();
@@ -116,7 +117,8 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     const int id = model.columnOfField("MONEY_ID");
     QCOMPARE(model.index(0, id).data().toString(), "000001");
 
-    view.scrollToBottom();
+    // The last row's calculated cell is on screen.
+    view.scrollTo(model.index(599, model.columnOfField("BALANCE")));
     view.viewport()->repaint();
     QVERIFY(m_messages->texts().isEmpty());
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +131,9 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     view.viewport()->repaint();
     QTest::qWait(1);
     QCOMPARE(m_messages->texts().size(), boxes);
-    QVERIFY(!model.index(599, id).data().isValid());
+    // A failed calculation empties its own cell; a row that cannot be read, the whole row.
+    QCOMPARE(model.index(599, id).data().toString(), cause == Cause::PageRead ? QString() : QStringLiteral("000600"));
+    QVERIFY(!model.index(599, model.columnOfField("BALANCE")).data().isValid());
     QVERIFY(!view.grab().isNull());
     view.scrollToTop();
     view.viewport()->repaint();
@@ -145,6 +149,12 @@ void TestDataSetModel::headerSortOrdersThroughTheStatement_data()
         << "000123";
     QTest::newRow("literal longer in capitals")
         << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE STATUS <> 'ßßß' ORDER BY MONEY_ID LIMIT 1000"
+        << "000004";
+    QTest::newRow("line comment at the end")
+        << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE J WHERE J.STATUS = '未审核' -- unaudited"
+        << "000123";
+    QTest::newRow("comments naming clauses")
+        << "SELECT * -- from the journal\nFROM ZB_INTO_OUT_MONEY_TABLE /* ORDER BY nothing */ ORDER BY MONEY_ID"
         << "000004";
     QTest::newRow("read whole, joined")
         << "SELECT J.MONEY_ID, T.MONEY_TYPE_ID, J.MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE J, "
@@ -194,6 +204,20 @@ void TestDataSetModel::headerSortOrdersThroughTheStatement()
     QCOMPARE(set.sql(), statement);
     QCOMPARE(columnTexts(model, id), byId);
     QVERIFY(m_messages->texts().isEmpty());
+}
+
+// A line comment at the end of the statement's own order does not take in its limit.
+void TestDataSetModel::sortKeepsWhatFollowsAComment()
+{
+    fillJournal(*m_db, 30);
+    DataSet set;
+    set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID -- by number\nLIMIT 10");
+    set.open();
+    DataSetModel model(&set);
+    model.sort(model.columnOfField("MONEY_INTO_NUMBER"), Qt::DescendingOrder);
+    QCOMPARE(columnTexts(model, model.columnOfField("MONEY_ID")),
+             QStringList(
+                 {"000004", "000009", "000014", "000019", "000024", "000029", "000003", "000008", "000013", "000018"}));
 }
 
 // The component reopens its own way: labels and hidden columns of its field list survive.
