@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n
           zlib1g-dev libsqlite3-dev fonts-noto-cjk)
 if [[ "${1:-run}" == test ]]; then
   packages+=(libbenchmark-dev xvfb xauth clang-format)

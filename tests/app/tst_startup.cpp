@@ -30,12 +30,12 @@ public:
     void showSplash() override { calls << "splash"; }
     void finishSplash() override { calls << "finishSplash"; }
     bool isSecondInstance() override { return secondInstance; }
-    bool runLogon() override
+    bool runLogon(Database &) override
     {
         calls << "logon";
         return dialogAnswer;
     }
-    bool runEnrolment() override
+    bool runEnrolment(Database &) override
     {
         calls << "enrolment";
         return dialogAnswer;

@@ -67,6 +67,27 @@ private Q_SLOTS:
         QTEST(WrapText(text, width), "wrapped");
     }
 
+    void trimBlanks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("blanks around") << "  A01 "
+                                       << "A01";
+        QTest::newRow("blanks inside stay") << " 会 计 "
+                                            << "会 计";
+        QTest::newRow("tabs and line ends") << "\t\r\nx\n"
+                                            << "x";
+        QTest::newRow("ideographic space is text") << "\u3000会计\u3000"
+                                                   << "\u3000会计\u3000";
+        QTest::newRow("only blanks") << "   "
+                                     << "";
+    }
+    void trimBlanks()
+    {
+        QFETCH(QString, text);
+        QTEST(TrimBlanks(text), "trimmed");
+    }
+
     void minAndMax()
     {
         QCOMPARE(MaxOf(3, -4), 3);

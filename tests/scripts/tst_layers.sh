@@ -14,8 +14,12 @@ declare -A allowed=(
   [framework/ui]="schema framework/text framework/sql framework/messages framework/system framework/query"
   [money]="schema framework/text framework/sql framework/messages framework/system framework/query"
   [safety]="schema framework/text framework/sql framework/messages framework/system"
+  [app/core]="schema framework/text framework/sql framework/messages framework/system framework/query"
+  [app/shell]="schema framework/text framework/sql framework/messages framework/system framework/query"
+  [app/shell/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/ui app/shell"
+  [app/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/ui app/core app/shell"
 )
-logic=(schema framework/text framework/sql framework/messages framework/system framework/query money safety)
+logic=(schema framework/text framework/sql framework/messages framework/system framework/query money safety app/core app/shell)
 
 failures=0
 for folder in "${!allowed[@]}"; do

@@ -82,8 +82,8 @@ StartupSequence::Outcome StartupSequence::run()
     if (secondInstance)
         return Outcome::Cancelled;
     if (administrators > 0)
-        return m_ui.runLogon() ? Outcome::LoggedOn : Outcome::Cancelled;
-    return m_ui.runEnrolment() ? Outcome::Enrolled : Outcome::Cancelled;
+        return m_ui.runLogon(*m_db) ? Outcome::LoggedOn : Outcome::Cancelled;
+    return m_ui.runEnrolment(*m_db) ? Outcome::Enrolled : Outcome::Cancelled;
 }
 
 bool StartupSequence::openDatabase(const EngineAlias &alias)

@@ -1,5 +1,7 @@
 #pragma once
 
+class Database;
+
 // What the start-up needs from the screen: the splash window and the choice between the logon
 // and the enrolment dialog. Production shows real windows; tests script it.
 class StartupUi
@@ -18,8 +20,8 @@ public:
     // The same check for a start that will end anyway (its database is in use): it must not
     // become the instance later starts find, or the running one could take it for its elder.
     virtual bool isSecondInstanceEnding() { return isSecondInstance(); }
-    // Shows the logon dialog modally; true when it ended with OK.
-    virtual bool runLogon() = 0;
-    // Shows the enrolment dialog modally; true when it ended with OK.
-    virtual bool runEnrolment() = 0;
+    // Shows the logon dialog modally on the open database; true when it ended with OK.
+    virtual bool runLogon(Database &db) = 0;
+    // Shows the enrolment dialog modally on the open database; true when it ended with OK.
+    virtual bool runEnrolment(Database &db) = 0;
 };

@@ -1,12 +1,18 @@
 #include "app/ui/qtstartupui.h"
 
+#include "app/shell/logoncheck.h"
+#include "app/shell/ui/tenrolform.h"
+#include "app/shell/ui/tlogonform.h"
+#include "app/shell/ui/tsetautoidform.h"
 #include "app/ui/singleinstance.h"
 #include "app/ui/splashwindow.h"
+#include "framework/messages/errorhandler.h"
 #include "framework/messages/messagesink.h"
+#include "framework/system/appstate.h"
+#include "framework/ui/tzbthread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTextStream>
 
 namespace {
 
@@ -54,16 +60,25 @@ bool QtStartupUi::isSecondInstanceEnding()
     return reportedRunning(m_instance.raiseRunning());
 }
 
-// The logon and enrolment dialogs come with the security windows; until then the program
-// reports which of them the installation needs and ends.
-bool QtStartupUi::runLogon()
+bool QtStartupUi::runLogon(Database &db)
 {
-    QTextStream(stderr) << "daderozo: 需要登录 (logon dialog not available in this build)\n";
-    return false;
+    LogonCheck check(db, appState(), MessageSink::current());
+    TLogonForm form(check, appState());
+    return form.exec() == QDialog::Accepted;
 }
 
-bool QtStartupUi::runEnrolment()
+bool QtStartupUi::runEnrolment(Database &db)
 {
-    QTextStream(stderr) << "daderozo: 需要注册单位和系统管理员 (enrolment dialog not available in this build)\n";
-    return false;
+    TZBThread busy;
+    const auto runSettings = [&db] {
+        try {
+            TSetAutoIDForm settings(db, appState());
+            settings.exec();
+        } catch (...) {
+            // The enrolment is written; it goes on without the settings.
+            HandleCurrentError();
+        }
+    };
+    TEnrolForm form(db, appState(), MessageSink::current(), busy, runSettings);
+    return form.exec() == QDialog::Accepted;
 }

@@ -19,8 +19,8 @@ public:
     void finishSplash() override;
     bool isSecondInstance() override;
     bool isSecondInstanceEnding() override;
-    bool runLogon() override;
-    bool runEnrolment() override;
+    bool runLogon(Database &db) override;
+    bool runEnrolment(Database &db) override;
 
 private:
     SingleInstance &m_instance;

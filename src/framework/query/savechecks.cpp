@@ -10,6 +10,20 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool fitsIntegerColumn(const QString &text)
+{
+    double number = 0;
+    return FieldValue::readNumber(text, &number) && std::round(number) >= std::numeric_limits<qint32>::min() &&
+           std::round(number) <= std::numeric_limits<qint32>::max();
+}
+
+} // namespace
+
 SaveChecks::SaveChecks(DataSet &set, Database &database, TZBQueryWindow *window)
     : m_set(set)
     , m_db(database)
@@ -39,6 +53,9 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
             (item.Control.isEmpty() || !m_window || m_window->controlText(item.Control).isEmpty())) {
             refusal = item.DisplayName + QStringLiteral("必须有一个值");
         } else if (item.ValueKind == QLatin1String("N") && !blank && !FieldValue::readNumber(value)) {
+            refusal = item.DisplayName + QStringLiteral("是错误的数据");
+        } else if (field->kind() == FieldKind::Integer && !blank && !fitsIntegerColumn(value)) {
+            // The column holds 32 bits; a longer number would be stored as another one.
             refusal = item.DisplayName + QStringLiteral("是错误的数据");
         } else if (item.ValueKind == QLatin1String("D") && !blank) {
             const QDate date = FieldValue::readDate(value);

@@ -50,6 +50,18 @@ QString WrapText(const QString &text, int width)
     return out;
 }
 
+QString TrimBlanks(const QString &text)
+{
+    const auto blank = [](QChar c) { return c.unicode() <= 0x20; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 int MaxOf(int a, int b)
 {
     return a > b ? a : b;

@@ -17,5 +17,9 @@ QString NthField(const QString &text, const QString &separator, int n);
 // breaks ("\n" or "\r\n") start a new line. width <= 0 leaves the text unchanged.
 QString WrapText(const QString &text, int width);
 
+// text without the blanks and control characters (everything up to U+0020) at either end; other
+// spaces, such as the ideographic space, are text the operator typed and stay.
+QString TrimBlanks(const QString &text);
+
 int MaxOf(int a, int b);
 int MinOf(int a, int b);

@@ -1,6 +1,7 @@
 #include "framework/ui/widgetfunctions.h"
 
 #include <QComboBox>
+#include <QPalette>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QWidget>
@@ -28,4 +29,21 @@ void BringToFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QColor ColourOf(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void SetBackground(QWidget *control, const QColor &colour)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    const auto *combo = qobject_cast<const QComboBox *>(control);
+    if (combo && !combo->isEditable())
+        palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QComboBox;
@@ -12,3 +13,11 @@ void FillComboItems(QComboBox *combo, QSqlQuery &query, const QString &field);
 
 // Shows the window, restores it when minimised, raises it and gives it the focus.
 void BringToFront(QWidget *window);
+
+// The colour of a 0xBBGGRR value (blue in the high byte, red in the low byte), as the
+// application state and the settings hold colours.
+QColor ColourOf(quint32 bgr);
+
+// Gives a control the background colour (its palette's base; for a combo box without an edit
+// also its button).
+void SetBackground(QWidget *control, const QColor &colour);

@@ -74,6 +74,8 @@ private slots:
     void internalChangeSkipsRulesStampsAndChecks();
     void fieldChecksRefuseAndNormalise_data();
     void fieldChecksRefuseAndNormalise();
+    void integerFieldsRefuseValuesBeyondTheColumn_data();
+    void integerFieldsRefuseValuesBeyondTheColumn();
     void largeAndSmallAmountsKeepPlainDecimals_data();
     void largeAndSmallAmountsKeepPlainDecimals();
     void duplicateNumberIsRegeneratedSilently();
@@ -371,6 +373,47 @@ void TestTZBQuery::fieldChecksRefuseAndNormalise()
         QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
         QCOMPARE(m_messages->texts(), QStringList{message});
         QCOMPARE(j.query.state(), DataSet::State::Edit);
+    }
+}
+
+void TestTZBQuery::integerFieldsRefuseValuesBeyondTheColumn_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("largest") << "2147483647" << true;
+    QTest::newRow("smallest") << "-2147483648" << true;
+    QTest::newRow("one beyond") << "2147483648" << false;
+    QTest::newRow("far below") << "-99999999999" << false;
+    QTest::newRow("empty") << "" << true;
+}
+
+// The column holds 32 bits: a longer number typed into an integer field is refused rather
+// than stored as another number.
+void TestTZBQuery::integerFieldsRefuseValuesBeyondTheColumn()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    m_db->db().exec(
+        QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID, PRIOR_ID, MONEY_TYPE_NAME, ORDER_ID) "
+                       "VALUES ('G001', 'G000', '收入', 1)"));
+    TZBQuery query;
+    query.setTableName("ZB_MONEY_INTO_OUT_TYPE_TABLE");
+    query.setUpdateSql(JournalFixture::updateSql("ZB_MONEY_INTO_OUT_TYPE_TABLE", {"MONEY_TYPE_ID"}));
+    TFieldsData order;
+    order.FieldName = "ORDER_ID";
+    order.DisplayName = "序号";
+    query.SetFieldsData({order});
+    query.OpenData();
+    query.EditRecord();
+    query.setValue("ORDER_ID", value);
+    if (saved) {
+        query.SaveRecord();
+        QVERIFY(m_messages->texts().isEmpty());
+        QCOMPARE(m_db->scalar("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE").toString(), value);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+        QCOMPARE(m_messages->texts(), QStringList{"序号是错误的数据"});
+        QCOMPARE(m_db->scalar("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE").toInt(), 1);
     }
 }
 
