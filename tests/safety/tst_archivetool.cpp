@@ -3,12 +3,15 @@
 #include "safety/tool/archivetool.h"
 #include "sqlitefile.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ArchiveTestKit;
 
@@ -234,6 +237,52 @@ private Q_SLOTS:
         }
         QCOMPARE(run(args), code);
         QVERIFY2(m_err.contains(message), qPrintable(m_err));
+    }
+
+    // A folder create cannot list (or whose entries it cannot examine) would be missing from an
+    // archive reported complete. Root reads every folder, so as root create runs in a child
+    // process that has become an unprivileged user.
+    void createRefusesWhatItCannotList_data()
+    {
+        QTest::addColumn<QString>("locked"); // below the source folder; "" for the folder itself
+        QTest::addColumn<int>("mode");       // given to the locked folder
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("the folder itself") << "" << 0300 << false;
+        QTest::newRow("a subfolder") << "sub" << 0300 << true;
+        QTest::newRow("a subfolder that cannot be searched") << "sub" << 0644 << true;
+    }
+    void createRefusesWhatItCannotList()
+    {
+        QFETCH(QString, locked);
+        QFETCH(int, mode);
+        QFETCH(bool, recursive);
+        QTemporaryDir shared; // reachable by the unprivileged user
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+        const QString source = shared.filePath("src"), archive = shared.filePath("out.bak");
+        QVERIFY(QDir().mkpath(source + "/sub"));
+        QVERIFY(writeFile(source + "/top.txt", "top"));
+        QVERIFY(writeFile(source + "/sub/deep.txt", "deep"));
+        QVERIFY(QFile::setPermissions(source, QFileDevice::Permissions(0x7755)));
+        const QString folder = locked.isEmpty() ? source : source + '/' + locked;
+        QVERIFY(chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+        const auto cleanUp = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0700); });
+        QStringList args{"create", source, archive};
+        if (recursive)
+            args << "--recursive";
+        const auto refused = [&] { return run(args) == 2 && m_err.contains(folder) && !QFileInfo::exists(archive); };
+        if (geteuid() != 0) {
+            QVERIFY2(refused(), qPrintable(m_err));
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool asNobody = setgid(65534) == 0 && setuid(65534) == 0;
+            _exit(!asNobody ? 2 : refused() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // What create would write over: its own source, or a file that is not an archive.
