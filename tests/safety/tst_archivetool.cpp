@@ -304,6 +304,13 @@ private Q_SLOTS:
             << QStringList{"create", path("own"), path("notes.txt"), "--force"} << path("notes.txt") << 0;
         QTest::newRow("an archive of ours")
             << QStringList{"create", path("own"), path("old.bak")} << path("old.bak") << 0;
+        QTest::newRow("a file where a volume would go")
+            << QStringList{"create", path("own"), path("vol.bak"), "--volume-size", "40000"} << path("vol.002") << 6;
+        QTest::newRow("a volume of ours")
+            << QStringList{"create", path("own"), path("old.bak"), "--volume-size", "40000"} << path("old.bak") << 0;
+        QTest::newRow("where a volume would go, forced")
+            << QStringList{"create", path("own"), path("vol.bak"), "--volume-size", "40000", "--force"}
+            << path("vol.bak") << 0;
     }
     void createRefusesToOverwrite()
     {
@@ -314,7 +321,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(path("own/books.dat"), "the books"));
         QFile::link(path("own"), path("ownlink"));
         QVERIFY(writeFile(path("notes.txt"), "someone's notes"));
-        QCOMPARE(run({"create", path("src"), path("old.bak")}), 0);
+        QVERIFY(writeFile(path("vol.002"), "someone else's notes"));
+        QCOMPARE(run({"create", path("src"), path("old.bak"), "--volume-size", "40000"}), 0);
+        QVERIFY(QFileInfo::exists(path("old.002")));
         const QByteArray before = QFileInfo::exists(target) ? readFile(target) : QByteArray();
 
         QCOMPARE(run(args), code);
