@@ -121,6 +121,34 @@ private Q_SLOTS:
         QCOMPARE(SqliteFile(path("liveout/daderozo.sqlite")).text("SELECT x FROM t"), QStringLiteral("42"));
     }
 
+    // The database holds the users' passwords: a new archive of it, and the database restored
+    // where there was none, are their owner's only, as the installation's database is. Other
+    // files and an archive without the database keep the usual permissions.
+    void theBooksStayPrivate()
+    {
+        const mode_t mask = umask(022);
+        const auto restoreMask = qScopeGuard([mask] { umask(mask); });
+        QVERIFY(QDir().mkpath(path("private")));
+        QVERIFY(SqliteFile(path("private/daderozo.sqlite")).exec("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        QVERIFY(writeFile(path("private/notes.txt"), "notes"));
+        const auto mode = [this](const QString &name) {
+            struct stat s
+            {
+            };
+            return stat(QFile::encodeName(path(name)).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+        };
+        QCOMPARE(run({"create", path("private"), path("private.bak")}), 0);
+        QCOMPARE(mode("private.bak"), 0600);
+        QVERIFY(QDir().mkpath(path("spanned")));
+        QCOMPARE(run({"create", path("src"), path("spanned/s.bak"), "--volume-size", "40000"}), 0);
+        QCOMPARE(mode("spanned/s.bak"), 0644);
+        QCOMPARE(mode("spanned/s.002"), 0644);
+        QCOMPARE(run({"extract", path("private.bak"), path("restored")}), 0);
+        QCOMPARE(mode("restored/daderozo.sqlite"), 0600);
+        QCOMPARE(mode("restored/notes.txt"), 0644);
+        QCOMPARE(SqliteFile(path("restored/daderozo.sqlite")).text("SELECT x FROM t"), QStringLiteral("1"));
+    }
+
     void interruptRemovesUnfinishedWork_data()
     {
         QTest::addColumn<QStringList>("args");
