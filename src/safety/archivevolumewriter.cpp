@@ -97,6 +97,7 @@ bool ArchiveVolumeWriter::nextVolume()
     if (number > 1 && name == m_archiveName)
         return false;
     auto file = std::make_unique<ReplacingFile>(name);
+    file->setPrivate(m_private);
     if (!file->open())
         return false;
     m_device = &file->device();

@@ -41,6 +41,8 @@ public:
     // Finishes the last volume (without waiting for the medium). A stream that is a file is flushed; a pipe or socket
     // is waited for until it has sent everything (a minute at most).
     bool commit();
+    // Volumes created from now on are private (see ReplacingFile::setPrivate()).
+    void setPrivate(bool on) { m_private = on; }
     // The real names of the volumes finished, in order.
     const QStringList &finished() const { return m_finished; }
 
@@ -54,4 +56,5 @@ private:
     QIODevice *m_device = nullptr;
     qint64 m_position = 0;
     int m_volume = 0;
+    bool m_private = false;
 };

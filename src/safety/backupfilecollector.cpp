@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
 
-enum class Kind { Missing, Other, File, Directory, LinkedDirectory };
+// Unknown: there, but it cannot be examined (a folder that may be listed but not searched).
+enum class Kind { Missing, Unknown, Other, File, Directory, LinkedDirectory };
 
 // What the entry at the raw path is; a link is classified by its target.
 Kind kindOf(const QByteArray &rawPath, qint64 *size = nullptr)
@@ -21,7 +23,7 @@ Kind kindOf(const QByteArray &rawPath, qint64 *size = nullptr)
     {
     };
     if (lstat(rawPath.constData(), &st) != 0)
-        return Kind::Missing;
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unknown;
     const bool link = S_ISLNK(st.st_mode);
     if (link && stat(rawPath.constData(), &st) != 0)
         return Kind::Other; // dangling
@@ -35,6 +37,18 @@ Kind kindOf(const QByteArray &rawPath, qint64 *size = nullptr)
 Kind kindOf(const QString &path, qint64 *size = nullptr)
 {
     return kindOf(QFile::encodeName(path), size);
+}
+
+// False when directory exists but cannot be listed (no permission): its files would be missing
+// from a backup that reports success.
+bool listable(const QString &directory)
+{
+    DIR *d = opendir(QFile::encodeName(directory).constData());
+    if (d) {
+        closedir(d);
+        return true;
+    }
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 QStringList namesIn(const QString &directory)
@@ -117,6 +131,10 @@ bool BackupFileCollector::insideRoot(const QString &path) const
 
 void BackupFileCollector::expand(const QString &directory, const QString &namePattern, bool recursive)
 {
+    if (!listable(directory)) {
+        refuse(directory);
+        return;
+    }
     const QStringList names = namesIn(directory);
     if (recursive) {
         for (const QString &name : names) {
@@ -124,7 +142,7 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
             const Kind kind = kindOf(path);
             if (kind == Kind::Directory)
                 expand(path, namePattern, true);
-            else if (kind == Kind::LinkedDirectory && !insideRoot(path))
+            else if ((kind == Kind::LinkedDirectory && !insideRoot(path)) || kind == Kind::Unknown)
                 refuse(path); // its files would be missing; within the tree they are collected anyway
         }
     }
@@ -141,6 +159,7 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
                 refuse(path);
             break;
         case Kind::Other:
+        case Kind::Unknown:
             refuse(path);
             break;
         case Kind::Directory:
@@ -151,7 +170,8 @@ void BackupFileCollector::expand(const QString &directory, const QString &namePa
     }
     for (const Undecodable &u : undecodableIn(directory)) {
         const bool directoryLike = u.kind == Kind::Directory || u.kind == Kind::LinkedDirectory;
-        if (directoryLike ? recursive : wildcardMatch(namePattern, QFileInfo(u.path).fileName()))
+        const bool matches = wildcardMatch(namePattern, QFileInfo(u.path).fileName());
+        if (u.kind == Kind::Unknown ? recursive || matches : directoryLike ? recursive : matches)
             refuse(u.path);
     }
 }

@@ -26,7 +26,9 @@ struct BackupEntry
 // - any other entry the pattern takes in that is not a regular file or directory: a dangling link,
 //   a device, a FIFO, a socket;
 // - recursing, a link to a directory outside the tree being collected (links are never followed;
-//   one within the tree leaves nothing out).
+//   one within the tree leaves nothing out);
+// - a directory to collect from that cannot be listed, and an entry that cannot be examined (no
+//   permission), whose files would be missing. A directory that does not exist holds nothing.
 class BackupFileCollector
 {
 public:

@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +61,33 @@ const QStringList &DatabaseSnapshot::companionSuffixes()
     return suffixes;
 }
 
+QString DatabaseSnapshot::filePrefix()
+{
+    return QStringLiteral("daderozo-snapshot-");
+}
+
+void DatabaseSnapshot::removeAbandoned()
+{
+    // Younger copies may belong to a snapshot that has not locked its file yet.
+    constexpr time_t minimumAge = 60;
+    const QDir folder(QDir::tempPath());
+    for (const QString &name : folder.entryList({filePrefix() + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened
+        {
+        }, named{};
+        // Only our own regular files, still under that name, unlocked and old enough.
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+            opened.st_mtime < time(nullptr) - minimumAge && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
 DatabaseSnapshot::Result DatabaseSnapshot::take(const QString &databasePath, int busyTimeoutMs)
 {
     m_error.clear();
@@ -63,9 +96,15 @@ DatabaseSnapshot::Result DatabaseSnapshot::take(const QString &databasePath, int
     };
     if (stat(QFile::encodeName(databasePath).constData(), &st) != 0 && errno == ENOENT)
         return Result::Missing;
-    m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/daderozo-snapshot-XXXXXX"));
+    removeAbandoned();
+    m_file.setFileTemplate(QDir::tempPath() + QLatin1Char('/') + filePrefix() + QStringLiteral("XXXXXX"));
+    // Locked for as long as the file is open, so that no other backup takes it for abandoned.
     if (!m_file.open()) {
         m_error = m_file.errorString();
+        return Result::Failed;
+    }
+    if (flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_error = QString::fromLocal8Bit(strerror(errno));
         return Result::Failed;
     }
     const bool ok = copy(databasePath, busyTimeoutMs);

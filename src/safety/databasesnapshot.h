@@ -10,6 +10,11 @@
 // the database uses a rollback journal or write-ahead logging. The copy is checked with
 // PRAGMA quick_check before take() reports success. The live file's companions (-journal, -wal,
 // -shm) are read only through SQLite and never needed beside the copy.
+//
+// The copy lies in the temporary folder, locked (flock) while its snapshot lives. A process killed
+// meanwhile cannot remove it; take() removes such copies of the same user left unlocked for a
+// minute, so that a scheduled backup killed again and again does not fill the folder with copies
+// of the database.
 class DatabaseSnapshot
 {
 public:
@@ -36,6 +41,9 @@ public:
 private:
     bool copy(const QString &databasePath, int busyTimeoutMs);
     void removeCompanions();
+    // The prefix of the copies' names in the temporary folder.
+    static QString filePrefix();
+    static void removeAbandoned();
 
     QTemporaryFile m_file;
     QString m_error;

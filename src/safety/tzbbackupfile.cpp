@@ -171,6 +171,8 @@ bool TZBBackupFile::backup(const QString &source, const QString &archiveName, bo
     if (m_continue) {
         auto out = toStream ? std::make_unique<ArchiveVolumeWriter>(m_stream.data())
                             : std::make_unique<ArchiveVolumeWriter>(archiveName);
+        // A copy of the database holds the users' passwords: a new archive is its owner's only.
+        out->setPrivate(!m_snapshots.empty());
         done = writeArchive(*out, entries);
         m_volumes = out->finished();
     }
@@ -439,6 +441,8 @@ bool TZBBackupFile::restoreMember(Restoring &r, ArchiveReader &reader, const QBy
     if (doRestore) {
         m_currentFile = r.directory + QLatin1Char('/') + fileName;
         r.target = std::make_unique<ReplacingFile>(m_currentFile);
+        // The database holds the users' passwords, as the installation's own copy does.
+        r.target->setPrivate(!m_databaseFileName.isEmpty() && fileName == m_databaseFileName);
         if (!QDir().mkpath(r.directory) || !r.target->open()) {
             fail(1);
             return false;

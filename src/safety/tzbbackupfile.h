@@ -36,8 +36,10 @@ struct BackupEntry;
 // An SQLite database among the files (by its file name, see setDatabaseFileName()) is never read
 // from the live file, which another program may be writing: a consistent snapshot of it
 // (DatabaseSnapshot) is archived under its name instead, and its -journal, -wal and -shm files are
-// left out. A snapshot that cannot be taken or fails its check is error 1. Restoring such a
-// database removes the companions of the one it replaces.
+// left out. A snapshot that cannot be taken or fails its check is error 1. An archive holding a
+// snapshot, and a restored database that replaces no file, are created readable by their owner
+// only (they hold the users' passwords). Restoring such a database removes the companions of the
+// one it replaces.
 //
 // A restore writes only into its restore directory: each member goes to that directory under the
 // last component of its stored name, through a temporary file renamed over the target once the

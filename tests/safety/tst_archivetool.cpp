@@ -3,12 +3,15 @@
 #include "safety/tool/archivetool.h"
 #include "sqlitefile.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ArchiveTestKit;
 
@@ -116,6 +119,34 @@ private Q_SLOTS:
         QVERIFY2(m_out.startsWith(path("live/daderozo.sqlite") + '\t', Qt::CaseInsensitive), qPrintable(m_out));
         QCOMPARE(run({"extract", path("live.bak"), path("liveout")}), 0);
         QCOMPARE(SqliteFile(path("liveout/daderozo.sqlite")).text("SELECT x FROM t"), QStringLiteral("42"));
+    }
+
+    // The database holds the users' passwords: a new archive of it, and the database restored
+    // where there was none, are their owner's only, as the installation's database is. Other
+    // files and an archive without the database keep the usual permissions.
+    void theBooksStayPrivate()
+    {
+        const mode_t mask = umask(022);
+        const auto restoreMask = qScopeGuard([mask] { umask(mask); });
+        QVERIFY(QDir().mkpath(path("private")));
+        QVERIFY(SqliteFile(path("private/daderozo.sqlite")).exec("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+        QVERIFY(writeFile(path("private/notes.txt"), "notes"));
+        const auto mode = [this](const QString &name) {
+            struct stat s
+            {
+            };
+            return stat(QFile::encodeName(path(name)).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+        };
+        QCOMPARE(run({"create", path("private"), path("private.bak")}), 0);
+        QCOMPARE(mode("private.bak"), 0600);
+        QVERIFY(QDir().mkpath(path("spanned")));
+        QCOMPARE(run({"create", path("src"), path("spanned/s.bak"), "--volume-size", "40000"}), 0);
+        QCOMPARE(mode("spanned/s.bak"), 0644);
+        QCOMPARE(mode("spanned/s.002"), 0644);
+        QCOMPARE(run({"extract", path("private.bak"), path("restored")}), 0);
+        QCOMPARE(mode("restored/daderozo.sqlite"), 0600);
+        QCOMPARE(mode("restored/notes.txt"), 0644);
+        QCOMPARE(SqliteFile(path("restored/daderozo.sqlite")).text("SELECT x FROM t"), QStringLiteral("1"));
     }
 
     void interruptRemovesUnfinishedWork_data()
@@ -236,6 +267,52 @@ private Q_SLOTS:
         QVERIFY2(m_err.contains(message), qPrintable(m_err));
     }
 
+    // A folder create cannot list (or whose entries it cannot examine) would be missing from an
+    // archive reported complete. Root reads every folder, so as root create runs in a child
+    // process that has become an unprivileged user.
+    void createRefusesWhatItCannotList_data()
+    {
+        QTest::addColumn<QString>("locked"); // below the source folder; "" for the folder itself
+        QTest::addColumn<int>("mode");       // given to the locked folder
+        QTest::addColumn<bool>("recursive");
+        QTest::newRow("the folder itself") << "" << 0300 << false;
+        QTest::newRow("a subfolder") << "sub" << 0300 << true;
+        QTest::newRow("a subfolder that cannot be searched") << "sub" << 0644 << true;
+    }
+    void createRefusesWhatItCannotList()
+    {
+        QFETCH(QString, locked);
+        QFETCH(int, mode);
+        QFETCH(bool, recursive);
+        QTemporaryDir shared; // reachable by the unprivileged user
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+        const QString source = shared.filePath("src"), archive = shared.filePath("out.bak");
+        QVERIFY(QDir().mkpath(source + "/sub"));
+        QVERIFY(writeFile(source + "/top.txt", "top"));
+        QVERIFY(writeFile(source + "/sub/deep.txt", "deep"));
+        QVERIFY(QFile::setPermissions(source, QFileDevice::Permissions(0x7755)));
+        const QString folder = locked.isEmpty() ? source : source + '/' + locked;
+        QVERIFY(chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+        const auto cleanUp = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0700); });
+        QStringList args{"create", source, archive};
+        if (recursive)
+            args << "--recursive";
+        const auto refused = [&] { return run(args) == 2 && m_err.contains(folder) && !QFileInfo::exists(archive); };
+        if (geteuid() != 0) {
+            QVERIFY2(refused(), qPrintable(m_err));
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool asNobody = setgid(65534) == 0 && setuid(65534) == 0;
+            _exit(!asNobody ? 2 : refused() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     // What create would write over: its own source, or a file that is not an archive.
     void createRefusesToOverwrite_data()
     {
@@ -255,6 +332,13 @@ private Q_SLOTS:
             << QStringList{"create", path("own"), path("notes.txt"), "--force"} << path("notes.txt") << 0;
         QTest::newRow("an archive of ours")
             << QStringList{"create", path("own"), path("old.bak")} << path("old.bak") << 0;
+        QTest::newRow("a file where a volume would go")
+            << QStringList{"create", path("own"), path("vol.bak"), "--volume-size", "40000"} << path("vol.002") << 6;
+        QTest::newRow("a volume of ours")
+            << QStringList{"create", path("own"), path("old.bak"), "--volume-size", "40000"} << path("old.bak") << 0;
+        QTest::newRow("where a volume would go, forced")
+            << QStringList{"create", path("own"), path("vol.bak"), "--volume-size", "40000", "--force"}
+            << path("vol.bak") << 0;
     }
     void createRefusesToOverwrite()
     {
@@ -265,7 +349,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(path("own/books.dat"), "the books"));
         QFile::link(path("own"), path("ownlink"));
         QVERIFY(writeFile(path("notes.txt"), "someone's notes"));
-        QCOMPARE(run({"create", path("src"), path("old.bak")}), 0);
+        QVERIFY(writeFile(path("vol.002"), "someone else's notes"));
+        QCOMPARE(run({"create", path("src"), path("old.bak"), "--volume-size", "40000"}), 0);
+        QVERIFY(QFileInfo::exists(path("old.002")));
         const QByteArray before = QFileInfo::exists(target) ? readFile(target) : QByteArray();
 
         QCOMPARE(run(args), code);

@@ -1,5 +1,6 @@
 #include "archivetestkit.h"
 #include "safety/archiveinspector.h"
+#include "safety/databasesnapshot.h"
 #include "safety/tzbbackupfile.h"
 #include "sqlitefile.h"
 
@@ -196,6 +197,39 @@ private Q_SLOTS:
         QCOMPARE(b.currentFile(), m_db);
         QVERIFY(!b.errorDetail().isEmpty());
         QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // A backup killed outright leaves its copy of the database in the temporary folder; the next
+    // snapshot removes such copies once they are a minute old, never one a live snapshot holds.
+    void copiesLeftByKilledBackupsAreRemoved()
+    {
+        newCase();
+        QVERIFY(createLedger(m_db, "DELETE"));
+        const QString tmp = m_tmp.filePath(QString::number(m_case) + "/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", previous); });
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        const auto age = [](const QString &file, const QDateTime &when) {
+            QFile f(file);
+            return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+        };
+        DatabaseSnapshot held;
+        QCOMPARE(held.take(m_db), DatabaseSnapshot::Result::Taken);
+        QVERIFY(held.fileName().startsWith(tmp + "/daderozo-snapshot-"));
+        QVERIFY(age(held.fileName(), old));
+        QVERIFY(writeFile(tmp + "/daderozo-snapshot-killed", "a copy", old));
+        QVERIFY(writeFile(tmp + "/daderozo-snapshot-recent", "a copy being started"));
+        QVERIFY(writeFile(tmp + "/someone-else", "not ours", old));
+
+        DatabaseSnapshot next;
+        QCOMPARE(next.take(m_db), DatabaseSnapshot::Result::Taken);
+        QVERIFY(!QFileInfo::exists(tmp + "/daderozo-snapshot-killed"));
+        QVERIFY(QFileInfo::exists(tmp + "/daderozo-snapshot-recent"));
+        QVERIFY(QFileInfo::exists(tmp + "/someone-else"));
+        QVERIFY(QFileInfo::exists(held.fileName()));
+        QCOMPARE(SqliteFile(held.fileName()).text("SELECT count(*) FROM account"), QStringLiteral("10"));
     }
 
     void otherNamesAreArchivedAsTheyAre()

@@ -64,6 +64,18 @@ check test $? -eq 3
 check cmp -s "$ini" "$work/ini.before"
 check test ! -e "$work/handedited/daderozo.sqlite"
 
+# Only the alias's section is rewritten: comments, other entries and the alias's other keys keep
+# their bytes (the file format would drop ';' comments and rewrite "a,b" as a list "a, b").
+printf '; moved by the administrator\n[OtherLink]\nDataDir=/srv/books,2024\nNote="a \\"quoted\\" note"\n\n[ZBACashLink]\nDataDir=/old\nCustom=kept\n[Tail]\nA=1' >"$ini"
+sed -n '1,5p' "$ini" >"$work/head.before"
+"$tool" --data-dir "$work/commented" >/dev/null
+check test $? -eq 0
+check cmp -s <(sed -n '1,5p' "$ini") "$work/head.before"
+check grep -qx "DataDir=$work/commented" "$ini"
+check grep -qx "Custom=kept" "$ini"
+check test "$(grep -c '^DataDir=' "$ini")" -eq 2
+check test "$(tail -n 2 "$ini")" = $'[Tail]\nA=1'
+
 # A configuration kept elsewhere behind a link is updated there, and the link stays.
 mkdir -p "$work/dotfiles"
 printf '[OtherLink]\nDataDir=/srv/other\n' >"$work/dotfiles/engine.ini"

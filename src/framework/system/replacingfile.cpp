@@ -109,7 +109,7 @@ bool ReplacingFile::commit()
     if (foreign && chown(temporary.constData(), old.st_uid, old.st_gid) != 0) {
         // Others may not give files away: the file is then theirs, like a new one.
     }
-    const mode_t mode = replacesFile ? old.st_mode & 07777 : 0666 & ~creationMask();
+    const mode_t mode = replacesFile ? old.st_mode & 07777 : (m_private ? 0600 : 0666) & ~creationMask();
     if (chmod(temporary.constData(), mode) != 0 || std::rename(temporary.constData(), target.constData()) != 0) {
         m_error = QString::fromLocal8Bit(strerror(errno));
         return false;

@@ -9,7 +9,7 @@
 // itself and never follows it; a directory, device, FIFO or socket at the target is never replaced.
 // A replaced file's permissions are kept, and so are its owner and group where the process may
 // give files away (as root); a new file gets those the umask leaves of rw-rw-rw-, as if it had
-// been created directly.
+// been created directly, or rw------- when it is private (setPrivate()).
 // Without commit() the temporary file is removed.
 class ReplacingFile
 {
@@ -33,12 +33,16 @@ public:
     // Removes the temporary file.
     void discard();
     QString errorString() const { return m_error; }
+    // A new file (one that replaces none) is readable and writable by its owner only: it holds
+    // what others may not read, such as the users' passwords.
+    void setPrivate(bool on) { m_private = on; }
 
 private:
     QString m_target;
     QTemporaryFile m_file;
     QString m_error;
     bool m_open = false;
+    bool m_private = false;
     // False once the temporary file failed to reach the disk whole.
     bool m_whole = true;
 };

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -162,6 +163,15 @@ int ArchiveTool::create(const QStringList &args, qint32 volumeSize, int level, b
         m_err << QStringLiteral("分卷大小至少为%1字节\n").arg(BackupFormat::kMinVolumeSize);
         return Usage;
     }
+    // The volumes go beside the archive under names of their own, which may be taken too.
+    for (int number = 2; !force && volumeSize != 0 && number <= BackupFormat::kMaxVolumeNumber; ++number) {
+        const QString volume = BackupFormat::volumeName(archive, number);
+        if (volume != archive && QFileInfo(volume).isFile() && !isVolume(volume)) {
+            m_err << QStringLiteral("%1 已经存在，但不是备份文件的分卷，没有覆盖它（确实要覆盖时加 --force）\n")
+                         .arg(volume);
+            return Refused;
+        }
+    }
     TZBBackupFile backup;
     backup.setCompressionLevel(TZBBackupFile::TCompressionLevel(level));
     backup.setMaxSize(volumeSize);
@@ -300,6 +310,13 @@ bool ArchiveTool::isArchive(const QString &path)
     } catch (const BackupArchiveError &) {
         return false;
     }
+}
+
+bool ArchiveTool::isVolume(const QString &path)
+{
+    QFile file(path);
+    char magic[4];
+    return file.open(QIODevice::ReadOnly) && file.read(magic, 4) == 4 && memcmp(magic, BackupFormat::kMagic, 4) == 0;
 }
 
 int ArchiveTool::extract(const QString &archive, const QString &directory, int mode)

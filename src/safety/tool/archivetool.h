@@ -11,7 +11,7 @@ class QTextStream;
 //   create <directory> <archive> [--volume-size BYTES] [--level fastest|none|default|max] [--recursive]
 //     [--force] (the program's database is archived from a snapshot; files deleted meanwhile are
 //     named; refuses an archive inside the directory, and an existing file that is not an
-//     archive unless forced)
+//     archive, or not a volume where a volume would go, unless forced)
 //   list <archive>
 //   verify <archive>
 //   extract <archive> <directory> [--mode all|no-overwrite|newer|existing|existing-newer]
@@ -45,6 +45,8 @@ private:
     static bool isInside(const QString &path, const QString &directory);
     // Whether path starts as one of our archives.
     static bool isArchive(const QString &path);
+    // Whether path starts as a second or later volume of one of our archives.
+    static bool isVolume(const QString &path);
     int list(const QString &archive);
     int verify(const QString &archive);
     int extract(const QString &archive, const QString &directory, int mode);
