@@ -228,6 +228,27 @@ private Q_SLOTS:
         QCOMPARE(methods.switched.size(), switches); // the list switches nothing on entry
     }
 
+    // An edit destroyed while it has the focus (a window dropping a control, a dialog destroyed
+    // before its window lost the focus) is left as any other, while its own parts are gone.
+    void anEditDestroyedWithTheFocusIsLeft()
+    {
+        FakeInputMethods methods;
+        const auto edits = std::initializer_list<std::function<QWidget *()>>{
+            [] { return new TZBEdit; }, [] { return new TZBComboBox; }, [] { return new TZBComboEdit; },
+            [] { return new TZBDBEdit; }};
+        Window w;
+        QVERIFY(w.show());
+        for (const auto &make : edits) {
+            appState().ImeName.clear();
+            QWidget *edit = w.add(make());
+            Window::focus(edit);
+            QVERIFY(edit->hasFocus());
+            methods.activeNow = QStringLiteral("五笔");
+            delete edit;
+            QCOMPARE(appState().ImeName, "五笔");
+        }
+    }
+
     void theEditButtonAnswersAltDown()
     {
         Window w;
