@@ -112,6 +112,27 @@ private Q_SLOTS:
         QCOMPARE(appState().CurrentUserId, "A01");
     }
 
+    // A user number that begins another user's name stays the number typed: completing it into
+    // that name would refuse the right password and count a failure.
+    void aTypedNumberIsNotCompletedIntoAName()
+    {
+        m_db->db().exec(
+            QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                           "VALUES ('A', '甲', 'one', '否', '有效'), ('Z', 'AB', 'two', '是', '有效')"));
+        LogonCheck check(m_db->db(), appState(), *m_messages);
+        TLogonForm form(check, appState());
+        QVERIFY(open(form));
+        type(QStringLiteral("A"));
+        QCOMPARE(form.UserIDBox->currentText(), "A");
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.PasswordEdit);
+        type(QStringLiteral("one"));
+        press(Qt::Key_F3);
+        QVERIFY(m_messages->texts().isEmpty());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(appState().CurrentUserId, "A");
+    }
+
     void logonCancelledWithF4()
     {
         LogonCheck check(m_db->db(), appState(), *m_messages);

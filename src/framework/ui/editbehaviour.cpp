@@ -53,6 +53,11 @@ void EditBehaviour::setUpperCase(bool on)
         m_validator->setUpperCase(on);
 }
 
+QLineEdit *EditBehaviour::editor() const
+{
+    return qobject_cast<QLineEdit *>(m_editor.data());
+}
+
 void EditBehaviour::paint(quint32 colour)
 {
     m_colour = colour;
@@ -91,8 +96,8 @@ void EditBehaviour::enter()
         m_normal = m_colour;
         paint(m_colorOnFocus);
     }
-    if (m_rules.filters && m_editor)
-        setMaxLength(EditFilter::maxLengthOnEntry(m_editType, MaxLength(), m_editor->text()));
+    if (QLineEdit *edit = editor(); m_rules.filters && edit)
+        setMaxLength(EditFilter::maxLengthOnEntry(m_editType, MaxLength(), edit->text()));
     if (InputMethodRules::switchesOnEntry(m_rules.inputMethod))
         InputMethods::current().activate(InputMethodRules::nameOnEntry(appState(), m_rules.inputMethod, m_editType));
 }
@@ -107,7 +112,8 @@ void EditBehaviour::leave()
 
 bool EditBehaviour::filterKey(QKeyEvent *event)
 {
-    if (!m_editor || m_editor->isReadOnly())
+    QLineEdit *edit = editor();
+    if (!edit || edit->isReadOnly())
         return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -116,8 +122,8 @@ bool EditBehaviour::filterKey(QKeyEvent *event)
         return false;
     QChar typed = text.at(0);
     if (m_rules.filters) {
-        const int start = m_editor->hasSelectedText() ? m_editor->selectionStart() : m_editor->cursorPosition();
-        switch (EditFilter::check(m_editType, m_editor->text(), start, int(m_editor->selectedText().size()), typed)) {
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        switch (EditFilter::check(m_editType, edit->text(), start, int(edit->selectedText().size()), typed)) {
         case EditFilter::Verdict::Refuse:
             return true;
         case EditFilter::Verdict::InsertDecimalPoint:
@@ -133,7 +139,7 @@ bool EditBehaviour::filterKey(QKeyEvent *event)
         return true;
     }
     if (typed != text.at(0)) {
-        m_editor->insert(QString(typed));
+        edit->insert(QString(typed));
         return true;
     }
     return false;

@@ -68,8 +68,12 @@ private:
     bool filterKey(class QKeyEvent *event);
     void paint(quint32 colour);
 
+    // The edit, or nullptr once its QLineEdit part is gone (it is being destroyed: focus leaves a
+    // control only then while the control is no longer an edit).
+    QLineEdit *editor() const;
+
     QPointer<QWidget> m_control;
-    QPointer<QLineEdit> m_editor;
+    QPointer<QWidget> m_editor;
     GbLengthValidator *m_validator = nullptr;
     Rules m_rules;
     quint32 m_colorOnFocus = 0xFFFF00; // aqua: red 0, green 255, blue 255

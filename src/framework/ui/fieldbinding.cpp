@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -63,7 +64,17 @@ void FieldBinding::watch()
         refresh();
     };
     m_connections << connect(m_set, &DataSet::resetDone, this, whole)
-                  << connect(m_set, &DataSet::stateChanged, this, whole)
+                  // An edit starts with the record's values: a change the operator made before
+                  // it started (a paste, Backspace, a choice from a list) is what is written.
+                  << connect(m_set, &DataSet::stateChanged, this,
+                             [this, whole] {
+                                 if ((m_modified || m_startingEdit) && m_set->state() == DataSet::State::Edit) {
+                                     if (m_access.setReadOnly)
+                                         m_access.setReadOnly(!field() || !writable());
+                                 } else {
+                                     whole();
+                                 }
+                             })
                   << connect(m_set, &DataSet::currentRowChanged, this, whole)
                   // Another field's change leaves what the operator is typing here alone.
                   << connect(m_set, &DataSet::rowChanged, this, [this] {
@@ -105,6 +116,7 @@ bool FieldBinding::beginEdit()
     if (m_readOnly == ReadOnly::WhileBrowsing)
         return false;
     try {
+        const QScopedValueRollback<bool> starting(m_startingEdit, true);
         m_set->edit();
     } catch (...) {
         HandleCurrentError(m_control);
@@ -118,8 +130,10 @@ bool FieldBinding::commit()
     if (!m_modified || !field())
         return true;
     try {
-        if (!m_set->isEditing())
+        if (!m_set->isEditing()) {
+            const QScopedValueRollback<bool> starting(m_startingEdit, true);
             m_set->edit();
+        }
         m_set->setValue(m_fieldName, m_access.text());
         m_modified = false;
         refresh();

@@ -82,5 +82,6 @@ private:
     QString m_fieldName;
     ReadOnly m_readOnly = ReadOnly::WhileBrowsing;
     bool m_modified = false;
+    bool m_startingEdit = false; // the edit starting is this control's: what it shows stays
     QList<QMetaObject::Connection> m_connections;
 };

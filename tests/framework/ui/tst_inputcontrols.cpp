@@ -6,6 +6,7 @@
 #include "framework/ui/tzb3dlabel.h"
 #include "framework/ui/tzbcombobox.h"
 #include "framework/ui/tzbcomboedit.h"
+#include "framework/ui/tzbdbcombobox.h"
 #include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbdblookupcombobox.h"
 #include "framework/ui/tzbdblookuplistbox.h"
@@ -227,6 +228,27 @@ private Q_SLOTS:
         QCOMPARE(methods.switched.size(), switches); // the list switches nothing on entry
     }
 
+    // An edit destroyed while it has the focus (a window dropping a control, a dialog destroyed
+    // before its window lost the focus) is left as any other, while its own parts are gone.
+    void anEditDestroyedWithTheFocusIsLeft()
+    {
+        FakeInputMethods methods;
+        const auto edits = std::initializer_list<std::function<QWidget *()>>{
+            [] { return new TZBEdit; }, [] { return new TZBComboBox; }, [] { return new TZBComboEdit; },
+            [] { return new TZBDBEdit; }};
+        Window w;
+        QVERIFY(w.show());
+        for (const auto &make : edits) {
+            appState().ImeName.clear();
+            QWidget *edit = w.add(make());
+            Window::focus(edit);
+            QVERIFY(edit->hasFocus());
+            methods.activeNow = QStringLiteral("五笔");
+            delete edit;
+            QCOMPARE(appState().ImeName, "五笔");
+        }
+    }
+
     void theEditButtonAnswersAltDown()
     {
         Window w;
@@ -317,6 +339,73 @@ private Q_SLOTS:
         QCOMPARE(groups.state(), DataSet::State::Edit);
         w.leave();
         QCOMPARE(groups.value(QStringLiteral("COMPOSE_ID")).toString(), "78");
+    }
+
+    // A change that starts no edit by itself (Backspace, a paste, a choice from a list) in a
+    // control writable while browsing is what the edit it starts on leaving writes, not the
+    // stored value the edit's start would show again.
+    void changesMadeWhileBrowsingAreWritten()
+    {
+        TestDatabase db;
+        RecordingMessages messages;
+        db->exec(QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID, USE_NAME, STOP_RIGHT) "
+                                "VALUES ('A01', '会计', '有效'), ('A02', '出纳', '有效')"));
+        DataSet users;
+        users.setDatabase(&db.db());
+        users.setSql(QStringLiteral("SELECT * FROM SYS_USER_TABLE ORDER BY USE_ID"));
+        users.open();
+        DataSet states;
+        states.setDatabase(&db.db());
+        states.setSql(
+            QStringLiteral("SELECT '有效' AS K, '可以登录' AS N UNION ALL SELECT '停用', '不能登录' ORDER BY 1"));
+        states.open();
+        Window w;
+        auto *name = w.add(new TZBDBEdit);
+        name->binding().setReadOnlyRule(FieldBinding::ReadOnly::Never);
+        name->bind(&users, QStringLiteral("USE_NAME"));
+        auto *note = w.add(new TZBDBComboBox);
+        note->addItems({QStringLiteral("新来的"), QStringLiteral("老员工")});
+        note->binding().setReadOnlyRule(FieldBinding::ReadOnly::Never);
+        note->bind(&users, QStringLiteral("NOTE"));
+        auto *state = w.add(new TZBDBLookupComboBox);
+        state->setListSource(&states, QStringLiteral("K"), QStringLiteral("N"));
+        state->binding().setReadOnlyRule(FieldBinding::ReadOnly::Never);
+        state->bind(&users, QStringLiteral("STOP_RIGHT"));
+        QVERIFY(w.show());
+
+        Window::focus(name);
+        name->end(false);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(users.state(), DataSet::State::Browse);
+        w.leave();
+        QCOMPARE(users.text(QStringLiteral("USE_NAME")), "会");
+        users.cancel();
+
+        // A paste, then typing, which starts the edit.
+        Window::focus(name);
+        name->selectAll();
+        name->insert(QStringLiteral("主管")); // as a paste puts it in: no key press
+        emit name->textEdited(name->text());
+        typeInto(name, QStringLiteral("A"));
+        QCOMPARE(name->text(), "主管A");
+        w.leave();
+        QCOMPARE(users.text(QStringLiteral("USE_NAME")), "主管A");
+        users.cancel();
+
+        note->setCurrentIndex(1);
+        emit note->activated(1);
+        QCOMPARE(note->currentText(), "老员工");
+        QVERIFY(FieldBinding::commitAll(&w.widget));
+        QCOMPARE(users.text(QStringLiteral("NOTE")), "老员工");
+        users.cancel();
+
+        state->setCurrentIndex(state->findText(QStringLiteral("不能登录")));
+        emit state->activated(state->currentIndex());
+        QCOMPARE(users.text(QStringLiteral("STOP_RIGHT")), "停用");
+        users.cancel();
+        QCOMPARE(name->text(), "会计");
+        QCOMPARE(state->currentText(), "可以登录");
+        QVERIFY(messages.texts().isEmpty());
     }
 
     // A lookup shows the name of the key and writes the key of the name chosen.

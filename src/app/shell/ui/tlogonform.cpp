@@ -51,6 +51,9 @@ TLogonForm::TLogonForm(LogonCheck &check, const AppState &state, QWidget *parent
     PasswordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     UserIDBox->addItems(m_check.userNames());
     UserIDBox->setCurrentIndex(-1);
+    // The box takes user numbers too: a name is picked from the list, never completed over a
+    // typed number that happens to begin it.
+    UserIDBox->setCompleter(nullptr);
     UserIDBox->setMinimumWidth(180);
 
     auto *picture = new SvgPicture(QStringLiteral(":/shell/logon.svg"), this);
