@@ -57,8 +57,8 @@ void EditBehaviour::paint(quint32 colour)
 {
     m_colour = colour;
     SetBackground(m_control, ColourOf(colour));
-    if (m_editor && m_editor != m_control)
-        SetBackground(m_editor, ColourOf(colour));
+    if (QLineEdit *edit = editor(); edit && edit != m_control)
+        SetBackground(edit, ColourOf(colour));
 }
 
 bool EditBehaviour::eventFilter(QObject *watched, QEvent *event)
@@ -91,8 +91,8 @@ void EditBehaviour::enter()
         m_normal = m_colour;
         paint(m_colorOnFocus);
     }
-    if (m_rules.filters && m_editor)
-        setMaxLength(EditFilter::maxLengthOnEntry(m_editType, MaxLength(), m_editor->text()));
+    if (m_rules.filters && editor())
+        setMaxLength(EditFilter::maxLengthOnEntry(m_editType, MaxLength(), editor()->text()));
     if (InputMethodRules::switchesOnEntry(m_rules.inputMethod))
         InputMethods::current().activate(InputMethodRules::nameOnEntry(appState(), m_rules.inputMethod, m_editType));
 }
@@ -107,7 +107,7 @@ void EditBehaviour::leave()
 
 bool EditBehaviour::filterKey(QKeyEvent *event)
 {
-    if (!m_editor || m_editor->isReadOnly())
+    if (!editor() || editor()->isReadOnly())
         return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -116,8 +116,8 @@ bool EditBehaviour::filterKey(QKeyEvent *event)
         return false;
     QChar typed = text.at(0);
     if (m_rules.filters) {
-        const int start = m_editor->hasSelectedText() ? m_editor->selectionStart() : m_editor->cursorPosition();
-        switch (EditFilter::check(m_editType, m_editor->text(), start, int(m_editor->selectedText().size()), typed)) {
+        const int start = editor()->hasSelectedText() ? editor()->selectionStart() : editor()->cursorPosition();
+        switch (EditFilter::check(m_editType, editor()->text(), start, int(editor()->selectedText().size()), typed)) {
         case EditFilter::Verdict::Refuse:
             return true;
         case EditFilter::Verdict::InsertDecimalPoint:
@@ -133,8 +133,13 @@ bool EditBehaviour::filterKey(QKeyEvent *event)
         return true;
     }
     if (typed != text.at(0)) {
-        m_editor->insert(QString(typed));
+        editor()->insert(QString(typed));
         return true;
     }
     return false;
+}
+
+QLineEdit *EditBehaviour::editor() const
+{
+    return qobject_cast<QLineEdit *>(m_editor.data());
 }

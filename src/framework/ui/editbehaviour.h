@@ -69,7 +69,10 @@ private:
     void paint(quint32 colour);
 
     QPointer<QWidget> m_control;
-    QPointer<QLineEdit> m_editor;
+    // The edit, as a widget: while the control is being destroyed it is no QLineEdit any more
+    // (its focus leaves in ~QWidget), and editor() then gives nullptr.
+    QLineEdit *editor() const;
+    QPointer<QWidget> m_editor;
     GbLengthValidator *m_validator = nullptr;
     Rules m_rules;
     quint32 m_colorOnFocus = 0xFFFF00; // aqua: red 0, green 255, blue 255
