@@ -50,11 +50,11 @@ private Q_SLOTS:
             if (c.access == ShellCommand::Access::Rights)
                 QVERIFY2(!c.group.isEmpty() && !c.function.isEmpty(), qPrintable(c.caption));
         }
-        QCOMPARE(captions, (QStringList{"单位收支数据录入编辑", "单位收支台账录入编辑", "单位收支数据统计报表",
-                                        "单位账款类别录入编辑", "单位部门资料录入编辑", "单位员工资料录入编辑",
-                                        "用户管理", "用户口令修改", "数据备份", "数据恢复", "过时数据删除", "数据修复",
-                                        "设置输入法", "设置窗口图像", "改变主窗口颜色", "编号方式设置修改", "退出[T]",
-                                        "帮助", "关于"}));
+        QCOMPARE(captions,
+                 (QStringList{"单位收支数据录入编辑", "单位收支台账录入编辑", "单位收支数据统计报表",
+                              "单位账款类别录入编辑", "单位部门资料录入编辑", "单位员工资料录入编辑", "用户管理",
+                              "用户口令修改", "数据备份", "数据恢复", "过时数据删除", "数据修复", "设置输入法",
+                              "设置窗口图像", "改变主窗口颜色", "编号方式设置修改", "退出[T]", "帮助", "关于"}));
         QCOMPARE(ShellCommands::menuCaptions().size(), 5);
         QCOMPARE(ShellCommands::menuCaptions().at(ShellCommands::openWindowsMenuIndex), QStringLiteral(" "));
 
@@ -94,13 +94,14 @@ private Q_SLOTS:
 
         // function windows
         QTest::newRow("window granted") << statistics << false << 2 << false << false << true << Action::Open << "";
-        QTest::newRow("window refused")
-            << statistics << false << 0 << false << true << false << Action::Refuse << noRight.arg(statistics);
+        QTest::newRow("window refused") << statistics << false << 0 << false << true << false << Action::Refuse
+                                        << noRight.arg(statistics);
         QTest::newRow("window open: brought forward")
             << statistics << false << 1 << true << false << false << Action::BringForward << "";
         QTest::newRow("window while exclusive")
             << statistics << true << 1 << false << true << true << Action::Refuse << exclusive;
-        QTest::newRow("users: administrator") << "用户管理" << false << 0 << false << true << false << Action::Open << "";
+        QTest::newRow("users: administrator")
+            << "用户管理" << false << 0 << false << true << false << Action::Open << "";
         QTest::newRow("users: not administrator")
             << "用户管理" << false << 0 << false << false << true << Action::Refuse << noRight.arg("用户管理");
         QTest::newRow("password: everyone")
@@ -121,9 +122,10 @@ private Q_SLOTS:
             << repair << false << 0 << false << false << true << Action::Refuse << noRight.arg(repair);
         // backup and restore
         QTest::newRow("backup granted") << "数据备份" << false << 1 << false << false << true << Action::Run << "";
-        QTest::newRow("backup refused")
-            << "数据备份" << false << 0 << false << true << false << Action::Refuse << noRight.arg("数据备份");
-        QTest::newRow("restore administrator") << "数据恢复" << false << 0 << false << true << false << Action::Run << "";
+        QTest::newRow("backup refused") << "数据备份" << false << 0 << false << true << false << Action::Refuse
+                                        << noRight.arg("数据备份");
+        QTest::newRow("restore administrator")
+            << "数据恢复" << false << 0 << false << true << false << Action::Run << "";
         QTest::newRow("restore not administrator") << "数据恢复" << false << 0 << false << false << true
                                                    << Action::Refuse << "只有系统管理员才能有恢复数据库的权限";
         // numbering settings: administrator first, then no window open

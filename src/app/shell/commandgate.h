@@ -31,7 +31,7 @@ struct Decision
 {
     enum class Action { Refuse, BringForward, Open, Run };
     Action action = Action::Refuse;
-    QString message;           // the warning of a refusal
+    QString message;            // the warning of a refusal
     bool setsExclusive = false; // Open: the window is the exclusive one
 };
 

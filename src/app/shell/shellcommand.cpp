@@ -68,7 +68,8 @@ QList<ShellCommand> buildTable()
     repair.access = Access::SystemUser;
     t << backup << restore << purge << repair;
 
-    t << command(Kind::InputMethod, 2, "设置输入法", true, true) << command(Kind::Picture, 2, "设置窗口图像", false, true)
+    t << command(Kind::InputMethod, 2, "设置输入法", true, true)
+      << command(Kind::Picture, 2, "设置窗口图像", false, true)
       << command(Kind::Colour, 2, "改变主窗口颜色", false, true);
     ShellCommand numbering = command(Kind::NumberSettings, 2, "编号方式设置修改", true);
     numbering.access = Access::SystemUser;

@@ -90,7 +90,7 @@ void Rights::WriteRight(const QString &userId, int groupId, int functionId, int 
                   {value, userId, groupId, functionId});
         return;
     }
-    m_db.exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(USE_ID, COMPOSE_ID, PROGRAM_ID, %1) VALUES (?, ?, ?, ?)")
-                  .arg(name),
-              {userId, groupId, functionId, value});
+    m_db.exec(
+        QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(USE_ID, COMPOSE_ID, PROGRAM_ID, %1) VALUES (?, ?, ?, ?)").arg(name),
+        {userId, groupId, functionId, value});
 }

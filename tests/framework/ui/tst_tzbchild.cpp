@@ -107,8 +107,8 @@ private Q_SLOTS:
         w.binding->Show(90);
         QCOMPARE(shows, 1);
         QCoreApplication::processEvents();
-        QCOMPARE(m_main->notices, (QList<ChildNoticeEvent::Kind>{ChildNoticeEvent::Kind::Show,
-                                                                  ChildNoticeEvent::Kind::Show}));
+        QCOMPARE(m_main->notices,
+                 (QList<ChildNoticeEvent::Kind>{ChildNoticeEvent::Kind::Show, ChildNoticeEvent::Kind::Show}));
     }
 
     void keys_data()
@@ -164,8 +164,8 @@ private Q_SLOTS:
 
         QCOMPARE(QApplication::focusWidget(), controls.value(focusAfter));
         QCOMPARE(ownKeys, QStringList{QString::number(key)}); // the window's own handler, once
-        const bool enterInFirst = start == QLatin1String("first") && (options & 1) &&
-                                  (key == Qt::Key_Return || key == Qt::Key_Enter);
+        const bool enterInFirst =
+            start == QLatin1String("first") && (options & 1) && (key == Qt::Key_Return || key == Qt::Key_Enter);
         QCOMPARE(selects, enterInFirst ? 1 : 0);
     }
 

@@ -93,7 +93,8 @@ void ShellCommandRunner::open(const ShellCommand &command, bool exclusive)
         delete window;
         throw;
     }
-    m_manager.Register(command.key, window, [this, command] { run(command); }, command.caption);
+    m_manager.Register(
+        command.key, window, [this, command] { run(command); }, command.caption);
     if (exclusive)
         m_manager.setExclusiveOpen(true);
 }

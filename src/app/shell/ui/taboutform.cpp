@@ -40,7 +40,8 @@ TAboutForm::TAboutForm(QWidget *parent)
     bandLayout->addStretch();
     layout->addWidget(band);
 
-    auto *contact = new QLabel(QStringLiteral("技术支持：请与本系统的供应商联系\n使用前请阅读随程序提供的帮助文件"), this);
+    auto *contact =
+        new QLabel(QStringLiteral("技术支持：请与本系统的供应商联系\n使用前请阅读随程序提供的帮助文件"), this);
     contact->setAlignment(Qt::AlignCenter);
     layout->addWidget(contact);
     auto *ok = new QPushButton(QStringLiteral("确定[F3]"), this);

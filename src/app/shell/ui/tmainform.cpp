@@ -39,10 +39,14 @@ struct IconOf
     const char *icon;
 };
 const IconOf kIcons[] = {
-    {"单位收支数据录入编辑", "financial-list"},   {"单位收支台账录入编辑", "financial-account"},
-    {"单位收支数据统计报表", "financial-report"}, {"单位账款类别录入编辑", "financial-categories"},
-    {"数据备份", "document-save-all"},           {"退出[T]", "application-exit"},
-    {"帮助", "help-whatsthis"},                   {"关于", "help-about"},
+    {"单位收支数据录入编辑", "financial-list"},
+    {"单位收支台账录入编辑", "financial-account"},
+    {"单位收支数据统计报表", "financial-report"},
+    {"单位账款类别录入编辑", "financial-categories"},
+    {"数据备份", "document-save-all"},
+    {"退出[T]", "application-exit"},
+    {"帮助", "help-whatsthis"},
+    {"关于", "help-about"},
 };
 
 QString iconNameOf(const QString &command)
@@ -107,9 +111,7 @@ void TMainForm::registerOwnServices()
         TAboutForm about(this);
         about.exec();
     });
-    m_runner->registerService(Kind::Help, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile));
-    });
+    m_runner->registerService(Kind::Help, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile)); });
     m_runner->registerService(Kind::NumberSettings, [this] {
         TSetAutoIDForm settings(m_db, m_state, this);
         settings.exec();
@@ -214,7 +216,9 @@ void TMainForm::buildClientArea()
     m_icons->setFrameShape(QFrame::NoFrame);
     m_icons->setCursor(Qt::PointingHandCursor);
     m_icons->setToolTip(QStringLiteral("用鼠标左键双击图标"));
-    m_icons->setFixedSize(3 * 150 + 8, 2 * 96 + 8);
+    m_icons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_icons->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_icons->setFixedSize(3 * 150 + 24, 2 * 96 + 24);
     for (const char *caption : {"单位收支数据录入编辑", "单位收支台账录入编辑", "单位收支数据统计报表",
                                 "单位账款类别录入编辑", "单位部门资料录入编辑", "单位员工资料录入编辑"}) {
         const QString text = QString::fromUtf8(caption);
