@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n
-          zlib1g-dev libsqlite3-dev fonts-noto-cjk)
+          zlib1g-dev libsqlite3-dev fonts-noto-cjk breeze-icon-theme)
 if [[ "${1:-run}" == test ]]; then
   packages+=(libbenchmark-dev xvfb xauth clang-format)
 fi

@@ -1,4 +1,6 @@
 #include "app/core/startupsequence.h"
+#include "app/shell/databaserights.h"
+#include "app/shell/ui/tmainform.h"
 #include "app/ui/qtstartupui.h"
 #include "app/ui/singleinstance.h"
 #include "framework/messages/messagesink.h"
@@ -7,8 +9,7 @@
 #include "framework/ui/chinesetranslation.h"
 #include "framework/ui/guardedapplication.h"
 #include "framework/ui/qtmessagesink.h"
-
-#include <QTextStream>
+#include "framework/ui/widgetfunctions.h"
 
 int main(int argc, char *argv[])
 {
@@ -28,12 +29,12 @@ int main(int argc, char *argv[])
         return outcome == StartupSequence::Outcome::Cancelled ? 0 : 1;
 
     const std::unique_ptr<Database> database = startup.takeDatabase();
-    // The message loop runs for the main window; until it exists, the program says who is
-    // logged on and ends.
-    const AppState &state = appState();
-    QTextStream(stdout) << QStringLiteral("daderozo: %1 %2（%3）已%4，主窗口尚未提供，程序结束。\n")
-                               .arg(state.OrgName, state.CurrentUserName, state.CurrentUserId,
-                                    outcome == StartupSequence::Outcome::Enrolled ? QStringLiteral("注册")
-                                                                                  : QStringLiteral("登录"));
-    return 0;
+    TMainForm::useIconTheme();
+    DatabaseRights rights(*database);
+    TMainForm mainForm(*database, appState(), messageBoxes, rights);
+    // A later start brings this one forward.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
+                     [&mainForm] { BringToFront(&mainForm); });
+    mainForm.showMaximized();
+    return app.exec();
 }

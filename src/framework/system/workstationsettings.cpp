@@ -1,13 +1,20 @@
 #include "framework/system/workstationsettings.h"
 
+#include "framework/messages/messagesink.h"
 #include "framework/system/engineconfig.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
 const QString kGroup = QStringLiteral("DIDAVIDEDU");
+
+void reportUnopened()
+{
+    MessageSink::current().warning(QStringLiteral("注册表打开错误"));
 }
+} // namespace
 
 QString WorkstationSettings::filePath()
 {
@@ -33,4 +40,39 @@ void WorkstationSettings::remove(const QString &name)
 {
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.remove(kGroup + QLatin1Char('/') + name);
+}
+
+bool WorkstationSettings::readable()
+{
+    const QFileInfo file(filePath());
+    if (!file.exists())
+        return true;
+    QSettings ini(filePath(), QSettings::IniFormat);
+    return file.isReadable() && ini.status() == QSettings::NoError;
+}
+
+QString WorkstationSettings::ReadString(const QString &name)
+{
+    if (!readable()) {
+        reportUnopened();
+        return {};
+    }
+    return read(name);
+}
+
+QString WorkstationSettings::ReadInteger(const QString &name)
+{
+    const QString value = ReadString(name).trimmed();
+    bool isNumber = false;
+    value.toLongLong(&isNumber);
+    return isNumber ? value : QString();
+}
+
+bool WorkstationSettings::WriteString(const QString &name, const QString &value)
+{
+    if (!readable() || !write(name, value)) {
+        reportUnopened();
+        return false;
+    }
+    return true;
 }

@@ -14,4 +14,14 @@ public:
     // Stores the value; false when the file cannot be written.
     static bool write(const QString &name, const QString &value);
     static void remove(const QString &name);
+
+    // The registry functions of the main window, the logon and the print preview. When the file
+    // cannot be read or written they show "注册表打开错误" and read or write nothing.
+    static QString ReadString(const QString &name);
+    // The value when it parses as a whole number, else empty.
+    static QString ReadInteger(const QString &name);
+    static bool WriteString(const QString &name, const QString &value);
+
+    // True when the settings file can be read (it may not exist yet).
+    static bool readable();
 };
