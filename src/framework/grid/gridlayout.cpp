@@ -43,11 +43,6 @@ int GridLayout::characters(int pixels)
     return static_cast<int>(std::lround(pixels * 0.16));
 }
 
-int GridLayout::pixels(int characters)
-{
-    return static_cast<int>(std::lround(characters / 0.16));
-}
-
 bool GridLayout::keepsShown(const QString &footerKind)
 {
     return footerKind == QLatin1String("@Sum") || footerKind == QLatin1String("@Count");

@@ -51,8 +51,6 @@ public:
     static constexpr int hideCharacters = 2;
 
     static int characters(int pixels);
-    // The pixels of a width in characters (the inverse of characters()).
-    static int pixels(int characters);
     static bool hides(int pixels) { return characters(pixels) < hideCharacters; }
     // A footer kind that keeps a narrowed column shown.
     static bool keepsShown(const QString &footerKind);

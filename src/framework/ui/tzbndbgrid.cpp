@@ -181,7 +181,12 @@ void TZBNDBGrid::ApplyLayout()
         m_layout.load(true);
     applyColumns();
     applyOrder();
-    recalculateFooter();
+    // The sums over every row take a pass over the table each: the rows are painted first,
+    // the footer's values follow once they have been.
+    m_footer->setCells(QVector<FooterValues::Cell>(m_model->columnCount()));
+    m_footerPending = true;
+    m_footerAfterPaint = true;
+    viewport()->update();
     const bool footers = std::any_of(m_fields.cbegin(), m_fields.cend(),
                                      [](const TFieldsData &item) { return !item.FooterKind.isEmpty(); });
     m_footer->setVisible(footers);
@@ -212,7 +217,7 @@ void TZBNDBGrid::applyColumns()
             continue;
         }
         setColumnHidden(column, false);
-        int width = GridLayout::pixels(f.displayWidth() > 0 ? f.displayWidth() : defaultCharacters(f));
+        int width = pixelsFor(f.displayWidth() > 0 ? f.displayWidth() : defaultCharacters(f));
         const QString footerKind = item ? item->FooterKind : QString();
         const GridLayout::Entry *saved = m_layout.entry(f.name());
         switch (m_layout.savedWidth(f.name(), footerKind)) {
@@ -232,6 +237,13 @@ void TZBNDBGrid::applyColumns()
         if (width > 0)
             setColumnWidth(column, width);
     }
+}
+
+// The columns in the field list's order, then, with SaveOrder, the user's order over it.
+// A width in characters as the grid's font draws digits, with the cell's margins.
+int TZBNDBGrid::pixelsFor(int characters) const
+{
+    return characters * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 8;
 }
 
 // The columns in the field list's order, then, with SaveOrder, the user's order over it.
@@ -354,10 +366,24 @@ void TZBNDBGrid::recalculateFooter()
     m_footer->setCells(cells);
 }
 
-QString TZBNDBGrid::footerText(const QString &field) const
+QString TZBNDBGrid::footerText(const QString &field)
 {
+    if (m_footerPending)
+        recalculateFooter();
     const int column = m_model ? m_model->columnOfField(field) : -1;
     return column >= 0 && column < m_footer->cells().size() ? m_footer->cells().at(column).text : QString();
+}
+
+void TZBNDBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!m_footerAfterPaint)
+        return;
+    m_footerAfterPaint = false;
+    QTimer::singleShot(0, this, [this] {
+        if (m_footerPending)
+            recalculateFooter();
+    });
 }
 
 void TZBNDBGrid::updateGeometries()

@@ -26,7 +26,9 @@ class GridFooter;
 // offers to restore the default layout.
 //
 // Footers: "@Sum" the sum of the field over all rows of the data set (rounded per column,
-// two decimals by default), "@Count" the number of rows, any other text as it stands.
+// two decimals by default), "@Count" the number of rows, any other text as it stands. After an
+// opening they are worked out once the rows have been painted; after a save, a cancel or a
+// change of rows they are worked out again.
 class TZBNDBGrid : public QTableView, public TZBQueryGrid
 {
     Q_OBJECT
@@ -66,8 +68,11 @@ public:
     void AskRestoreDefaultLayout();
     void RestoreDefaultLayoutAllUsers();
 
-    // The footer text under a field's column (empty when it shows none).
-    QString footerText(const QString &field) const;
+    // The footer text under a field's column (empty when it shows none); values still to be
+    // worked out after an opening are worked out first.
+    QString footerText(const QString &field);
+    // The footer's values are still to be worked out (they follow the first paint).
+    bool footerPending() const { return m_footerPending; }
     GridFooter *footer() const { return m_footer; }
     const GridLayout &layout() const { return m_layout; }
 
@@ -80,6 +85,7 @@ public:
     void recalculateFooter() override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -91,6 +97,7 @@ private:
     QList<GridLayout::Column> shownColumns() const;
     void applyColumns();
     void applyOrder();
+    int pixelsFor(int characters) const;
     void placeFooter();
     void scheduleFooter();
     void onSectionResized();
@@ -106,6 +113,7 @@ private:
     bool m_applied = false;
     bool m_applying = false;
     bool m_footerPending = false;
+    bool m_footerAfterPaint = false;
     bool m_placing = false;
     QColor m_unfocused;
 };

@@ -104,6 +104,8 @@ void TestTZBNDBGrid::footerStaysUnderItsColumns()
     QVERIFY(QTest::qWaitForWindowExposed(&j.grid));
     GridFooter *footer = j.grid.footer();
     QVERIFY(footer->isVisible());
+    // The sums follow the first paint of the rows.
+    QTRY_VERIFY(!j.grid.footerPending());
     const auto aligned = [&] {
         for (int c = 0; c < j.header()->count(); ++c) {
             if (j.grid.isColumnHidden(c))
