@@ -4,6 +4,7 @@
 #include "framework/grid/gridlayout.h"
 #include "framework/query/queryhooks.h"
 #include "framework/ui/gridcelldelegate.h"
+#include "framework/ui/storedlayout.h"
 
 #include <QHash>
 #include <QPointer>
@@ -22,14 +23,14 @@ class GridFooter;
 // data set is a TZBQuery the grid becomes its layout grid: the query has the layout merged into
 // its field list before it opens and tells the grid when it opened, so the grid shows the
 // field list's titles, widths and footers and restores the user's widths and order. Changes
-// the user makes are recorded; SaveLayout() stores them when the window closes. A right click
-// offers to restore the default layout.
+// the user makes are recorded; SaveLayout() stores them when the window closes (the window's
+// binding component calls it). A right click offers to restore the default layout.
 //
 // Footers: "@Sum" the sum of the field over all rows of the data set (rounded per column,
 // two decimals by default), "@Count" the number of rows, any other text as it stands. After an
 // opening they are worked out once the rows have been painted; after a save, a cancel or a
 // change of rows they are worked out again.
-class TZBNDBGrid : public QTableView, public TZBQueryGrid
+class TZBNDBGrid : public QTableView, public TZBQueryGrid, public StoredLayout
 {
     Q_OBJECT
 public:
@@ -63,7 +64,8 @@ public:
 
     void LoadLayout();
     void ApplyLayout();
-    void SaveLayout();
+    // Also run by the window's binding component when the window is destroyed.
+    void SaveLayout() override;
     void DeleteLayoutColumn(const QString &field);
     void AskRestoreDefaultLayout();
     void RestoreDefaultLayoutAllUsers();

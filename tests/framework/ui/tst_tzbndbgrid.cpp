@@ -2,6 +2,7 @@
 #include "framework/query/tzbquery.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/ui/gridfooter.h"
+#include "framework/ui/tzbchild.h"
 #include "framework/ui/tzbndbgrid.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
@@ -29,30 +30,32 @@ void fillJournal(TestDatabase &db, int n)
 
 // The journal window's grid as a list window sets it up: the query with its field list and
 // footers, the grid with the layout's key.
+void setUpJournalGrid(TZBQuery &query, TZBNDBGrid &grid, const QString &user)
+{
+    JournalFixture::configure(query);
+    query.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
+    TFieldsDataArray fields = query.FieldsData();
+    for (TFieldsData &f : fields) {
+        if (f.FieldName == "STATUS")
+            f.FooterKind = "合计";
+        if (f.FieldName == "MONEY_ID")
+            f.FooterKind = "@Count";
+        if (f.ValueKind == "N")
+            f.FooterKind = "@Sum";
+    }
+    query.SetFieldsData(fields);
+    grid.setObjectName("ZBNDBGrid1");
+    grid.FormName = "MoneyIntoOutForm";
+    grid.LayoutTable = layoutTable;
+    grid.LayoutUser = user;
+    grid.SetFieldsData(fields);
+    grid.setDataSet(&query);
+    grid.resize(640, 300);
+}
+
 struct JournalGrid
 {
-    explicit JournalGrid(const QString &user = QStringLiteral("0001"))
-    {
-        JournalFixture::configure(query);
-        query.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
-        TFieldsDataArray fields = query.FieldsData();
-        for (TFieldsData &f : fields) {
-            if (f.FieldName == "STATUS")
-                f.FooterKind = "合计";
-            if (f.FieldName == "MONEY_ID")
-                f.FooterKind = "@Count";
-            if (f.ValueKind == "N")
-                f.FooterKind = "@Sum";
-        }
-        query.SetFieldsData(fields);
-        grid.setObjectName("ZBNDBGrid1");
-        grid.FormName = "MoneyIntoOutForm";
-        grid.LayoutTable = layoutTable;
-        grid.LayoutUser = user;
-        grid.SetFieldsData(fields);
-        grid.setDataSet(&query);
-        grid.resize(640, 300);
-    }
+    explicit JournalGrid(const QString &user = QStringLiteral("0001")) { setUpJournalGrid(query, grid, user); }
     int column(const QString &field) const { return grid.dataSetModel()->columnOfField(field); }
     QHeaderView *header() const { return grid.horizontalHeader(); }
 
@@ -73,6 +76,7 @@ private slots:
     void footerFollowsTheRowsOfTheDataSet();
     void layoutIsRestoredForItsUser();
     void rightClickRestoresTheDefaults();
+    void closingTheWindowStoresTheLayout();
     void windowColoursCells();
 
 private:
@@ -222,6 +226,27 @@ void TestTZBNDBGrid::rightClickRestoresTheDefaults()
     j.header()->resizeSection(j.column("MONEY_ID"), 300);
     j.grid.SaveLayout();
     QCOMPARE(m_db->count(layoutTable), 0);
+}
+
+// Given a function window with its binding component, when the window is destroyed, then the
+// grid's layout is stored.
+void TestTZBNDBGrid::closingTheWindowStoresTheLayout()
+{
+    fillJournal(*m_db, 5);
+    QWidget main;
+    QPointer<QWidget> window = new QWidget(&main, Qt::Window);
+    auto *binding = new TZBChild(window);
+    auto *query = new TZBQuery(window);
+    auto *grid = new TZBNDBGrid(window);
+    setUpJournalGrid(*query, *grid, "0001");
+    binding->Attach();
+    query->OpenData();
+    grid->horizontalHeader()->resizeSection(grid->dataSetModel()->columnOfField("MONEY_TEXT_FIELD1"), 222);
+    window->deleteLater();
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(
+        m_db->scalar("SELECT FIELD_WIDTH FROM SYS_MONEY_INTO_OUT_TABLE WHERE FIELD_NAME = 'MONEY_TEXT_FIELD1'").toInt(),
+        222);
 }
 
 // Given a window that draws unaudited entries on violet, then their cells are violet and the
