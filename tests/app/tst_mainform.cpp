@@ -259,6 +259,18 @@ private Q_SLOTS:
         QCOMPARE(m_created, 1); // nothing is refused afterwards
     }
 
+    void vanishedOldDataWindowLeavesNoExclusiveFlag()
+    {
+        choose(purge);
+        QVERIFY(m_form->manager().IsExclusiveOpen());
+        // gone without its close notice: a stale entry, and nothing left to be exclusive
+        delete window(QStringLiteral("DeleteDataForm"));
+        choose(statistics);
+        QVERIFY(m_messages->texts().isEmpty());
+        QCOMPARE(m_created, 2);
+        QVERIFY(!m_form->manager().IsExclusiveOpen());
+    }
+
     void badWorkstationValuesAreIgnored()
     {
         WorkstationSettings::write(QStringLiteral("ZBCashColor"), QStringLiteral("abc"));

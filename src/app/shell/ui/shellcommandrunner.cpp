@@ -39,8 +39,8 @@ void ShellCommandRunner::run(const ShellCommand &command)
     if (!isProvided(command))
         return;
     CommandGate::State state;
+    state.openChildren = m_manager.openCount(); // drops stale entries, and a stale exclusive flag
     state.exclusiveOpen = m_manager.IsExclusiveOpen();
-    state.openChildren = m_manager.openCount();
     state.windowOpen = command.opensWindow() && m_manager.openWindow(command.key);
     state.isSystemUser = m_state.IsSystemUser;
     state.userId = m_state.CurrentUserId;

@@ -90,6 +90,10 @@ int TZBMain::openCount()
 {
     if (m_children.purgeStale())
         rebuildMenu();
+    // The old-data window gone without its close notice leaves nothing to be exclusive: keeping
+    // the flag would refuse every command until a restart.
+    if (m_children.isEmpty())
+        m_exclusive = false;
     return static_cast<int>(m_children.size());
 }
 
