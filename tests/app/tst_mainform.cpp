@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -269,6 +270,22 @@ private Q_SLOTS:
         QVERIFY(m_messages->texts().isEmpty());
         QCOMPARE(m_created, 2);
         QVERIFY(!m_form->manager().IsExclusiveOpen());
+    }
+
+    void windowMadeAsAPlainChildStillOpensOnItsOwn()
+    {
+        // a factory that forgot Qt::Window: the window must not land inside the main window
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [](QWidget *owner) {
+            auto *w = new QWidget(owner);
+            new QLineEdit(w);
+            return w;
+        });
+        choose(statistics);
+        QWidget *opened = window(QStringLiteral("MoneyIntoOutQueryForm"));
+        QVERIFY(opened);
+        QVERIFY(opened->isWindow());
+        QCOMPARE(opened->parentWidget(), m_form.get());
+        QVERIFY(TZBChild::of(opened->findChild<QLineEdit *>()));
     }
 
     void badWorkstationValuesAreIgnored()

@@ -76,7 +76,8 @@ void ShellCommandRunner::open(const ShellCommand &command, bool exclusive)
     if (!window)
         return;
     try {
-        if (window->parentWidget() != m_main)
+        // A window of its own over the main window, also when the factory made a plain child.
+        if (window->parentWidget() != m_main || !window->isWindow())
             window->setParent(m_main, window->windowFlags() | Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         TZBChild *child = TZBChild::of(window);
