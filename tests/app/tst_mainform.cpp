@@ -288,6 +288,20 @@ private Q_SLOTS:
         QVERIFY(TZBChild::of(opened->findChild<QLineEdit *>()));
     }
 
+    void bindingLeftUnattachedIsAttached()
+    {
+        // a window whose binding was never attached still tells the manager it closed
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [](QWidget *owner) {
+            auto *w = new QWidget(owner, Qt::Window);
+            new TZBChild(w);
+            return w;
+        });
+        choose(statistics);
+        QVERIFY(TZBChild::of(window(QStringLiteral("MoneyIntoOutQueryForm")))->isRegistered());
+        closeWindow(QStringLiteral("MoneyIntoOutQueryForm"));
+        QVERIFY(openItems().isEmpty());
+    }
+
     void badWorkstationValuesAreIgnored()
     {
         WorkstationSettings::write(QStringLiteral("ZBCashColor"), QStringLiteral("abc"));

@@ -81,10 +81,11 @@ void ShellCommandRunner::open(const ShellCommand &command, bool exclusive)
             window->setParent(m_main, window->windowFlags() | Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         TZBChild *child = TZBChild::of(window);
-        if (!child) {
+        if (!child)
             child = new TZBChild(window);
+        // Unattached, the window would post no notices: its entry would outlive it.
+        if (!child->isRegistered())
             child->Attach();
-        }
         child->NotTopShow = true;
         if (!child->Show(m_state.ChildTopLimit)) {
             delete window;
