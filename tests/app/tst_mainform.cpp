@@ -302,6 +302,13 @@ private Q_SLOTS:
         QVERIFY(openItems().isEmpty());
     }
 
+    void missingHelpFileIsSaid()
+    {
+        appState().HelpFile = QStringLiteral("/nowhere/daderozo帮助.chm");
+        QTest::keyClick(m_form.get(), Qt::Key_F1);
+        QCOMPARE(m_messages->texts(), QStringList{"不能打开帮助文件/nowhere/daderozo帮助.chm"});
+    }
+
     void badWorkstationValuesAreIgnored()
     {
         WorkstationSettings::write(QStringLiteral("ZBCashColor"), QStringLiteral("abc"));
