@@ -309,6 +309,20 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), QStringList{"不能打开帮助文件/nowhere/daderozo帮助.chm"});
     }
 
+    void openWindowsItemReportsAFailingReopen()
+    {
+        choose(statistics);
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"),
+                                           [](QWidget *) -> QWidget * { throw std::runtime_error("no window"); });
+        // the window vanished unnoticed: its item opens it anew, and that fails
+        QWidget *gone = window(QStringLiteral("MoneyIntoOutQueryForm"));
+        QAction *item = m_form->manager().openWindowsMenu()->actions().first();
+        delete gone;
+        item->trigger();
+        QCOMPARE(m_messages->texts(Kind::Error).size(), 1);
+        QVERIFY(m_form->manager().children().isEmpty());
+    }
+
     void badWorkstationValuesAreIgnored()
     {
         WorkstationSettings::write(QStringLiteral("ZBCashColor"), QStringLiteral("abc"));
