@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -257,6 +258,69 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(Kind::Error).size(), throws ? 1 : 0);
         choose(statistics);
         QCOMPARE(m_created, 1); // nothing is refused afterwards
+    }
+
+    void vanishedOldDataWindowLeavesNoExclusiveFlag()
+    {
+        choose(purge);
+        QVERIFY(m_form->manager().IsExclusiveOpen());
+        // gone without its close notice: a stale entry, and nothing left to be exclusive
+        delete window(QStringLiteral("DeleteDataForm"));
+        choose(statistics);
+        QVERIFY(m_messages->texts().isEmpty());
+        QCOMPARE(m_created, 2);
+        QVERIFY(!m_form->manager().IsExclusiveOpen());
+    }
+
+    void windowMadeAsAPlainChildStillOpensOnItsOwn()
+    {
+        // a factory that forgot Qt::Window: the window must not land inside the main window
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [](QWidget *owner) {
+            auto *w = new QWidget(owner);
+            new QLineEdit(w);
+            return w;
+        });
+        choose(statistics);
+        QWidget *opened = window(QStringLiteral("MoneyIntoOutQueryForm"));
+        QVERIFY(opened);
+        QVERIFY(opened->isWindow());
+        QCOMPARE(opened->parentWidget(), m_form.get());
+        QVERIFY(TZBChild::of(opened->findChild<QLineEdit *>()));
+    }
+
+    void bindingLeftUnattachedIsAttached()
+    {
+        // a window whose binding was never attached still tells the manager it closed
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [](QWidget *owner) {
+            auto *w = new QWidget(owner, Qt::Window);
+            new TZBChild(w);
+            return w;
+        });
+        choose(statistics);
+        QVERIFY(TZBChild::of(window(QStringLiteral("MoneyIntoOutQueryForm")))->isRegistered());
+        closeWindow(QStringLiteral("MoneyIntoOutQueryForm"));
+        QVERIFY(openItems().isEmpty());
+    }
+
+    void missingHelpFileIsSaid()
+    {
+        appState().HelpFile = QStringLiteral("/nowhere/daderozo帮助.chm");
+        QTest::keyClick(m_form.get(), Qt::Key_F1);
+        QCOMPARE(m_messages->texts(), QStringList{"不能打开帮助文件/nowhere/daderozo帮助.chm"});
+    }
+
+    void openWindowsItemReportsAFailingReopen()
+    {
+        choose(statistics);
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"),
+                                           [](QWidget *) -> QWidget * { throw std::runtime_error("no window"); });
+        // the window vanished unnoticed: its item opens it anew, and that fails
+        QWidget *gone = window(QStringLiteral("MoneyIntoOutQueryForm"));
+        QAction *item = m_form->manager().openWindowsMenu()->actions().first();
+        delete gone;
+        item->trigger();
+        QCOMPARE(m_messages->texts(Kind::Error).size(), 1);
+        QVERIFY(m_form->manager().children().isEmpty());
     }
 
     void badWorkstationValuesAreIgnored()

@@ -32,9 +32,14 @@ bool isMemo(const QWidget *widget)
     return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
 }
 
+// A grid, or a cell editor inside one: the arrows belong to the grid while a cell is edited too.
 bool isGrid(const QWidget *widget)
 {
-    return qobject_cast<const QAbstractItemView *>(widget);
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(widget))
+            return true;
+    }
+    return false;
 }
 
 // The next (or previous) control of window in tab order that takes the focus.

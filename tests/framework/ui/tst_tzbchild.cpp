@@ -169,6 +169,35 @@ private Q_SLOTS:
         QCOMPARE(selects, enterInFirst ? 1 : 0);
     }
 
+    void arrowsInAGridCellEditorStayInTheGrid_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 2;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+    }
+    void arrowsInAGridCellEditorStayInTheGrid()
+    {
+        QFETCH(int, key);
+        QFETCH(int, rowAfter);
+        Window w(m_main.get());
+        w.binding->NotTopShow = true;
+        w.binding->Attach();
+        w.binding->Show(90);
+        QVERIFY(QTest::qWaitForWindowActive(w.widget));
+        w.grid->setFocus();
+        w.grid->setCurrentCell(1, 0);
+        w.grid->edit(w.grid->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && w.grid->isAncestorOf(editor));
+
+        QTest::keyClick(editor, Qt::Key(key));
+
+        QWidget *after = QApplication::focusWidget();
+        QVERIFY(after == w.grid || w.grid->isAncestorOf(after));
+        QCOMPARE(w.grid->currentRow(), rowAfter);
+    }
+
     void closeGuard_data()
     {
         QTest::addColumn<int>("tag");

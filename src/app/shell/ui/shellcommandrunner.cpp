@@ -39,8 +39,8 @@ void ShellCommandRunner::run(const ShellCommand &command)
     if (!isProvided(command))
         return;
     CommandGate::State state;
+    state.openChildren = m_manager.openCount(); // drops stale entries, and a stale exclusive flag
     state.exclusiveOpen = m_manager.IsExclusiveOpen();
-    state.openChildren = m_manager.openCount();
     state.windowOpen = command.opensWindow() && m_manager.openWindow(command.key);
     state.isSystemUser = m_state.IsSystemUser;
     state.userId = m_state.CurrentUserId;
@@ -76,14 +76,16 @@ void ShellCommandRunner::open(const ShellCommand &command, bool exclusive)
     if (!window)
         return;
     try {
-        if (window->parentWidget() != m_main)
+        // A window of its own over the main window, also when the factory made a plain child.
+        if (window->parentWidget() != m_main || !window->isWindow())
             window->setParent(m_main, window->windowFlags() | Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         TZBChild *child = TZBChild::of(window);
-        if (!child) {
+        if (!child)
             child = new TZBChild(window);
+        // Unattached, the window would post no notices: its entry would outlive it.
+        if (!child->isRegistered())
             child->Attach();
-        }
         child->NotTopShow = true;
         if (!child->Show(m_state.ChildTopLimit)) {
             delete window;

@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -111,7 +113,12 @@ void TMainForm::registerOwnServices()
         TAboutForm about(this);
         about.exec();
     });
-    m_runner->registerService(Kind::Help, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile)); });
+    m_runner->registerService(Kind::Help, [this] {
+        // A help file that is missing or that nothing can open is said, not passed over in silence.
+        if (!QFileInfo(m_state.HelpFile).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(m_state.HelpFile)))
+            m_messages.warningFor(this,
+                                  QStringLiteral("不能打开帮助文件") + QDir::toNativeSeparators(m_state.HelpFile));
+    });
     m_runner->registerService(Kind::NumberSettings, [this] {
         TSetAutoIDForm settings(m_db, m_state, this);
         settings.exec();

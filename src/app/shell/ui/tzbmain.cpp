@@ -1,6 +1,7 @@
 #include "app/shell/ui/tzbmain.h"
 
 #include "app/shell/commandgate.h"
+#include "framework/messages/guarded.h"
 #include "framework/messages/messagesink.h"
 #include "framework/system/workstationsettings.h"
 #include "framework/ui/childnotice.h"
@@ -90,6 +91,10 @@ int TZBMain::openCount()
 {
     if (m_children.purgeStale())
         rebuildMenu();
+    // The old-data window gone without its close notice leaves nothing to be exclusive: keeping
+    // the flag would refuse every command until a restart.
+    if (m_children.isEmpty())
+        m_exclusive = false;
     return static_cast<int>(m_children.size());
 }
 
@@ -147,10 +152,12 @@ void TZBMain::rebuildMenu()
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         QAction *item = menu->addAction(it->caption);
         const std::function<void()> handler = m_handlers.value(it->window.data());
-        connect(item, &QAction::triggered, this, [handler] {
-            if (handler)
-                handler();
-        });
+        // Like every command: what the handler raises (a window that cannot be made) is reported
+        // here, never thrown through the menu.
+        connect(item, &QAction::triggered, this, guarded(m_main.data(), [handler] {
+                    if (handler)
+                        handler();
+                }));
     }
     QAction *top = menu->menuAction();
     if (entries.isEmpty()) {

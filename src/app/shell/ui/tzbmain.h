@@ -54,7 +54,8 @@ public:
 
     bool IsExclusiveOpen() const { return m_exclusive; }
     void setExclusiveOpen(bool on) { m_exclusive = on; }
-    // Live function windows, after dropping stale entries.
+    // Live function windows, after dropping stale entries (and the exclusive flag when none is
+    // left).
     int openCount();
     const ChildList &children() const { return m_children; }
     // The "打开的窗口" menu.
