@@ -3,6 +3,8 @@
 #include "framework/system/datafunctions.h"
 #include "framework/text/decimaltext.h"
 
+#include <cmath>
+
 namespace AccountingFormat {
 
 Line lineRightOf(int box)
@@ -31,6 +33,9 @@ Layout layout(const QVariant &value, int boxes)
         if (!ok)
             return out;
     }
+    // Not an amount: the boxes stay empty rather than showing a zero that looks like one.
+    if (!std::isfinite(number))
+        return out;
     out.text = DecimalText::rounded(number, 2);
     out.negative = out.text.startsWith(QLatin1Char('-'));
     QString digits = out.text;

@@ -29,8 +29,8 @@ struct Layout
 // The line right of a box (1-based, counted from the right).
 Line lineRightOf(int box);
 
-// The layout of a value (a number, or text read leniently; null or empty text: empty) in that
-// many boxes.
+// The layout of a value (a number, or text read leniently; null, empty text, NaN or infinity:
+// empty) in that many boxes.
 Layout layout(const QVariant &value, int boxes);
 
 } // namespace AccountingFormat

@@ -31,9 +31,14 @@ TFieldsData *itemOf(TFieldsDataArray &fields, const QString &field)
     return nullptr;
 }
 
+// A stored width or order, read leniently and kept within what a grid can have: a row typed in
+// by hand may hold anything.
 int leniently(const QVariant &value)
 {
-    return static_cast<int>(std::lround(ReadNumber(value.toString())));
+    const double number = ReadNumber(value.toString());
+    if (!std::isfinite(number))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(number, 0.0, double(GridLayout::maxStored))));
 }
 
 } // namespace

@@ -49,6 +49,9 @@ public:
     // A column narrower than this many characters is hidden by the user (the one hide rule, used
     // when merging before opening and when applying after it).
     static constexpr int hideCharacters = 2;
+    // The largest width (pixels) or order read back from a row; a row holding more was typed in
+    // or damaged, and a width beyond it would overflow when the grid turns characters into pixels.
+    static constexpr int maxStored = 32767;
 
     static int characters(int pixels);
     static bool hides(int pixels) { return characters(pixels) < hideCharacters; }

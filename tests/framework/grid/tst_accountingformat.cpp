@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using AccountingFormat::Line;
 
 class TestAccountingFormat : public QObject
@@ -32,6 +34,9 @@ void TestAccountingFormat::digitsInBoxes_data()
     QTest::newRow("text read leniently") << QVariant("￥1,234.56") << 7 << ".123456" << false << "";
     QTest::newRow("empty text") << QVariant("") << 4 << "...." << false << "";
     QTest::newRow("null") << QVariant() << 4 << "...." << false << "";
+    // Not an amount at all: nothing rather than a zero that looks like one.
+    QTest::newRow("not a number") << QVariant(std::nan("")) << 4 << "...." << false << "";
+    QTest::newRow("infinite") << QVariant(-HUGE_VAL) << 4 << "...." << false << "";
 }
 
 void TestAccountingFormat::digitsInBoxes()

@@ -139,6 +139,8 @@ private slots:
     void statementsHaveTheStoredShape();
     void failuresKeepTheDefaultLayout();
     void twoConnectionsSaveTheSameLayout();
+    void corruptStoredWidthsStayWithinAGrid_data();
+    void corruptStoredWidthsStayWithinAGrid();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -423,6 +425,36 @@ void TestGridLayout::twoConnectionsSaveTheSameLayout()
     QCOMPARE(savedWidth(*m_db, "0001", "NOTE"), 500);
     QCOMPARE(m_db->count(table), 5);
     QCOMPARE(Window("0001").shownFields().first(), "STATUS");
+}
+
+void TestGridLayout::corruptStoredWidthsStayWithinAGrid_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("characters"); // the NOTE column's width in the field list; 0: hidden
+    QTest::newRow("ordinary") << "200" << 32;
+    QTest::newRow("negative") << "-50" << 0;
+    QTest::newRow("beyond an int") << "99999999999" << GridLayout::characters(GridLayout::maxStored);
+    QTest::newRow("just below int max") << "2147483647" << GridLayout::characters(GridLayout::maxStored);
+    QTest::newRow("beyond a long, not read as a width") << "1e30" << 0;
+    QTest::newRow("not a number") << "'abc'" << 0;
+}
+
+// Given a stored width that no grid could have made (typed into the table, or a damaged row),
+// when the layout is merged, then the column's width stays one a grid can draw: a width in
+// characters that turns back into pixels without overflowing.
+void TestGridLayout::corruptStoredWidthsStayWithinAGrid()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, characters);
+    for (const QString &field : {QStringLiteral("STATUS"), QStringLiteral("NOTE")}) {
+        m_db->db().exec(QStringLiteral("INSERT INTO %1 VALUES('0001','%2','%3','%4',%5,99999999999)")
+                            .arg(table, form, grid, field, field == "NOTE" ? stored : "100"));
+    }
+    const Window w("0001");
+    QCOMPARE(w.fieldItem("NOTE").Visible, characters > 0);
+    QCOMPARE(w.fieldItem("NOTE").DisplayWidth, characters);
+    for (const GridLayout::Entry &e : w.layout.entries())
+        QVERIFY(e.width <= GridLayout::maxStored && e.order >= 0 && e.order <= GridLayout::maxStored);
 }
 
 QTEST_GUILESS_MAIN(TestGridLayout)
