@@ -146,7 +146,7 @@ void DataSet::open()
 // or its id statement cannot run (a comment ending its column list, say).
 bool DataSet::openPaged(Database &db, const SelectShape &shape)
 {
-    if (!shape.isPageable() || db.backend() != Database::Backend::Sqlite)
+    if (!shape.isPageable())
         return false;
     QVector<qint64> ids;
     try {
@@ -155,7 +155,7 @@ bool DataSet::openPaged(Database &db, const SelectShape &shape)
             ids.append(keys.value(0).toLongLong());
         // The fields are typed from a row, as when reading whole: a computed column has no
         // declared type, only the type of its values.
-        buildFields(db.exec(shape.pageStatement(ids.mid(0, 1))).record(), shape.baseTable(), true);
+        buildFields(db.exec(shape.pageStatement(ids.mid(0, 1))).record(), shape.baseTable());
     } catch (const DatabaseError &) {
         return false;
     }
@@ -167,7 +167,7 @@ bool DataSet::openPaged(Database &db, const SelectShape &shape)
 void DataSet::openWhole(Database &db, const QString &statement, const SelectShape &shape)
 {
     QSqlQuery query = db.exec(statement);
-    buildFields(query.record(), shape.baseTable(), false);
+    buildFields(query.record(), shape.baseTable());
     loadLookups();
     m_store.reset({}, nullptr);
     while (query.next())
@@ -237,12 +237,14 @@ void DataSet::close()
     emit stateChanged();
 }
 
-void DataSet::buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId)
+// The row ids of the tables (the one a page is read by among them) are no fields.
+void DataSet::buildFields(const QSqlRecord &record, const QString &baseTable)
 {
     m_fields.clear();
     m_resultColumn.clear();
-    const int columns = record.count() - (lastIsRowId ? 1 : 0);
-    for (int i = 0; i < columns; ++i) {
+    for (int i = 0; i < record.count(); ++i) {
+        if (Schema::isRowIdColumn(record.fieldName(i)))
+            continue;
         QString name = record.fieldName(i).toUpper();
         if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
             name = name.mid(dot + 1);

@@ -22,10 +22,11 @@ class DatabaseError;
 //
 // Opening never reads the whole result: a statement over one table reads only its row ids in
 // order and fetches rows by pages when a view or the cursor reaches them (other statements are
-// read whole). Editing works on a buffer; post() puts the buffer into the row, cancel() throws
-// it away. The data set itself writes nothing to the database: its users (TZBQuery) do that and
-// post afterwards. Sums over the rows come from the database where the rows are not in memory
-// (sum()).
+// read whole). A row id is never given twice, so a row shown is always the row listed when the
+// data set was opened: rows others add appear only when it is opened again, rows others delete
+// read as empty. The row id columns themselves are never fields. Editing works on a buffer; post() puts the buffer into
+// the row, cancel() throws it away. The data set itself writes nothing to the database: its users (TZBQuery) do that
+// and post afterwards. Sums over the rows come from the database where the rows are not in memory (sum()).
 //
 // Events: for each of before-insert, before-edit, before-post, after-open, after-scroll and
 // update-error the derived component's handler (the virtual on...() function) runs first, then
@@ -179,7 +180,7 @@ private:
     QString statementText() const;
     bool openPaged(Database &db, const SelectShape &shape);
     void openWhole(Database &db, const QString &statement, const SelectShape &shape);
-    void buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId);
+    void buildFields(const QSqlRecord &record, const QString &baseTable);
     void loadLookups();
     RowValues rowFromQuery(const class QSqlQuery &query) const;
     QHash<qint64, RowValues> fetchRows(const QVector<qint64> &ids) const;

@@ -992,7 +992,8 @@ void TestTZBQuery::cacheOnlyWritesNothing()
 
 void TestTZBQuery::cancellingDiscardsCachedChanges()
 {
-    m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE VALUES ('G001', 1, 2, -1)"));
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE (MONEY_TYPE_ID, MONEY_INTO_NUMBER, "
+                                   "MONEY_OUT_NUMBER, MONEY_SUM_NUMBER) VALUES ('G001', 1, 2, -1)"));
     TZBQuery query;
     DataSetModel model(&query);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
