@@ -118,9 +118,9 @@ void KeyedWriter::insert()
               values);
 }
 
-void KeyedWriter::remove(const SqlStatement &conditions)
+KeyedWriter::Outcome KeyedWriter::remove(const SqlStatement &conditions)
 {
     SqlStatement s(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral("  WHERE "));
     s << conditions;
-    m_db.exec(s);
+    return m_db.exec(s).numRowsAffected() > 0 ? Outcome::Saved : Outcome::Vanished;
 }

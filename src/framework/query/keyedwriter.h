@@ -29,8 +29,9 @@ public:
     KeyedWriter(Database &database, const DataSet &set, const QString &table, QStringList stamps = {});
 
     Outcome save(const SqlStatement &conditions, bool editing);
-    // DELETE FROM table  WHERE conditions.
-    void remove(const SqlStatement &conditions);
+    // DELETE FROM table  WHERE conditions, in the caller's transaction: Vanished when it deleted
+    // no row (another user deleted it or changed one of its key columns).
+    Outcome remove(const SqlStatement &conditions);
 
     // The columns written by the last save (for tests and auditing of the writer itself).
     const QStringList &writtenColumns() const { return m_written; }

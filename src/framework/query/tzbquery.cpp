@@ -427,6 +427,12 @@ void TZBQuery::rememberCachedChange(bool isNew)
     m_cachedChanges.append({id, isNew, isNew ? RowValues() : originalValues()});
 }
 
+bool TZBQuery::addedToCacheOnly(qint64 id) const
+{
+    return std::any_of(m_cachedChanges.cbegin(), m_cachedChanges.cend(),
+                       [id](const CachedChange &change) { return change.rowId == id && change.added; });
+}
+
 // Puts the data set back as it was before the records posted in CacheOnly mode.
 void TZBQuery::discardCachedChanges()
 {
@@ -477,7 +483,9 @@ void TZBQuery::DeleteRecord()
         setGridsEditing(false);
     }
     const RowValues remembered = currentValues();
-    const bool keyed = CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
+    // A record added in CacheOnly mode and never written has no row in the table.
+    const bool inTable = !addedToCacheOnly(rowId(currentRow()));
+    const bool keyed = inTable && CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
     if (keyed && SqlType != TSqlType::urStandard && (m_tableName.isEmpty() || !hasConditions()))
         refuse(QStringLiteral("没有TableName或LSQLEND"));
     std::optional<SqlStatement> conditions;
@@ -487,17 +495,17 @@ void TZBQuery::DeleteRecord()
     if (!DetailTable.isEmpty() && (KeyValue.isEmpty() || !findField(KeyValue)))
         refuse(QStringLiteral("没有KeyValue 属性"));
     const QString keyValue = KeyValue.isEmpty() ? QString() : DecimalText::valueText(valueIn(remembered, KeyValue));
-    deleteRows(conditions, keyValue);
+    deleteRows(conditions, keyValue, inTable);
     removeCurrent();
     InternalChange = false;
     CacheOnly = false;
 }
 
 // The detail rows and the record's row go in one transaction; the record leaves the data set
-// only after the commit.
-void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue)
+// only after the commit, and only when its row was there to delete.
+void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable)
 {
-    const bool writes = !CacheOnly;
+    const bool writes = !CacheOnly && inTable;
     const Schema::Table *table = Schema::table(m_tableName);
     if (DetailTable.isEmpty() && !conditions && (!writes || !table))
         return;
@@ -515,14 +523,16 @@ void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const Q
         }
     }
     try {
-        if (conditions) {
-            KeyedWriter(database(), *this, m_tableName).remove(*conditions);
-        } else if (writes && table && !table->key.isEmpty()) {
-            const std::optional<SqlStatement> own = KeyConditions::build(table->key, *this, currentValues());
-            if (!own)
+        std::optional<SqlStatement> keyed = conditions;
+        if (!keyed && writes && table && !table->key.isEmpty()) {
+            keyed = KeyConditions::build(table->key, *this, currentValues());
+            if (!keyed)
                 refuse(QStringLiteral("数据删除过程发生错误"));
-            KeyedWriter(database(), *this, m_tableName).remove(*own);
         }
+        // A row that no longer answers to its key was deleted or changed by another user: the
+        // detail rows stay with it.
+        if (keyed && KeyedWriter(database(), *this, m_tableName).remove(*keyed) != KeyedWriter::Outcome::Saved)
+            refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
         transaction.commit();
     } catch (const DatabaseError &) {
         refuse(QStringLiteral("数据删除过程发生错误"));

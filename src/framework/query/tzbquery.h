@@ -135,7 +135,8 @@ private:
     void rememberCachedChange(bool isNew);
     void discardCachedChanges();
     void checkDeleteRules();
-    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue);
+    bool addedToCacheOnly(qint64 id) const;
+    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable);
 
     QString m_tableName;
     StatusRules m_rules;

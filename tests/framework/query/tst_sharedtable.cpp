@@ -19,16 +19,28 @@ const QString unaudited = QStringLiteral("未审核");
 const QString audited = QStringLiteral("已审核");
 const QString journal = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
 
-// The other user's journal data set, opened.
+// The employees with their documents as detail rows, as the employee window deletes them.
+void configureEmployees(TZBQuery &query, bool = true)
+{
+    query.setTableName("ZB_EMPLOYEE_TABLE");
+    query.setUpdateSql(
+        JournalFixture::updateSql("ZB_EMPLOYEE_TABLE", {"COMPANY_ID", "EMPLOYEE_RECORD_ID", "EMPLOYEE_ID"}));
+    query.DetailTable = "ZB_EMPLOYEE_MASTER_FILE_TABLE";
+    query.KeyValue = "EMPLOYEE_RECORD_ID";
+    query.DetailDError = "员工文档";
+    query.SilentDelete = true;
+}
+
+// The other user's data set (the journal unless told otherwise), opened.
 struct OtherUser
 {
-    OtherUser(TestDatabase &db, bool ownConnection)
+    OtherUser(TestDatabase &db, bool ownConnection, void (*configure)(TZBQuery &, bool) = JournalFixture::configure)
     {
         static int serial = 0;
         if (ownConnection)
             connection = Database::openSqliteFile(QDir(db.dataDir()).filePath(Database::sqliteFileName()),
                                                   QStringLiteral("other-user-%1").arg(++serial));
-        JournalFixture::configure(query);
+        configure(query, true);
         query.setDatabase(ownConnection ? connection.get() : &db.db());
         query.UserName = QStringLiteral("李四");
         query.SetEditData({{"EDIT_NAME", "李四"}, {"EDIT_DATE", "2007-03-16"}});
@@ -65,6 +77,8 @@ private slots:
 
     void pagedRowsAreTheRowsListed_data() { addUsers(); }
     void pagedRowsAreTheRowsListed();
+    void deletingARowChangedMeanwhileDeletesNothing_data() { addUsers(); }
+    void deletingARowChangedMeanwhileDeletesNothing();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -118,6 +132,32 @@ void TestSharedTable::pagedRowsAreTheRowsListed()
     }
     QCOMPARE(m_db->count(journal, "MONEY_TYPE_ID = 'G001002'"), 1);
     QCOMPARE(m_db->count(journal), 250);
+}
+
+// Another user changed the employee's number, a column of the key: A's delete finds no row, and
+// the employee's documents stay with the employee.
+void TestSharedTable::deletingARowChangedMeanwhileDeletesNothing()
+{
+    QFETCH(bool, ownConnection);
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_EMPLOYEE_TABLE (COMPANY_ID, EMPLOYEE_RECORD_ID, EMPLOYEE_ID, "
+                                   "EMPLOYEE_NAME) VALUES ('G001', 'E1', '001', 'A')"));
+    for (const char *file : {"F1", "F2"})
+        m_db->db().exec(QStringLiteral("INSERT INTO ZB_EMPLOYEE_MASTER_FILE_TABLE (EMPLOYEE_RECORD_ID, "
+                                       "FILE_RECORD_ID) VALUES ('E1', ?)"),
+                        {QString::fromLatin1(file)});
+    TZBQuery a;
+    configureEmployees(a);
+    a.OpenData();
+    OtherUser other(*m_db, ownConnection, configureEmployees);
+    other.query.EditRecord();
+    other.query.setValue("EMPLOYEE_ID", "002");
+    other.query.SaveRecord();
+
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord());
+    QCOMPARE(m_messages->texts(), QStringList{"该记录已被其它用户删除或在其它窗口被删除"});
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 1);
+    QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 2);
+    QCOMPARE(a.recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSharedTable)

@@ -988,6 +988,11 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     query.CancelRecord();
     QVERIFY(!query.CacheOnly);
     QCOMPARE(query.recordCount(), 2);
+    // A record that never reached the table is deleted from the data set alone.
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(query.recordCount(), 1);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestTZBQuery::cancellingDiscardsCachedChanges()
