@@ -16,6 +16,27 @@ KeyedWriter::KeyedWriter(Database &database, const DataSet &set, const QString &
     , m_stamps(std::move(stamps))
 {}
 
+void KeyedWriter::requireStatus(const QString &column, const QString &read)
+{
+    m_statusColumn = column;
+    m_readStatus = read;
+}
+
+SqlStatement KeyedWriter::guarded(const SqlStatement &conditions) const
+{
+    SqlStatement s = conditions;
+    if (m_statusColumn.isEmpty())
+        return s;
+    // An empty status may be stored as NULL.
+    if (m_readStatus.isEmpty()) {
+        s << " AND (" << m_statusColumn << " IS NULL OR " << m_statusColumn << " = '')";
+    } else {
+        s << " AND " << m_statusColumn << " = ";
+        s.text(m_readStatus);
+    }
+    return s;
+}
+
 SqlStatement KeyedWriter::select(const SqlStatement &conditions) const
 {
     SqlStatement s(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral("  WHERE "));
@@ -49,7 +70,9 @@ KeyedWriter::Outcome KeyedWriter::save(const SqlStatement &conditions, bool edit
             return Outcome::Vanished;
         const QSqlRecord stored = found.record();
         found.finish();
-        outcome = update(conditions, stored);
+        outcome = checkRequired(stored);
+        if (outcome == Outcome::Saved)
+            outcome = update(conditions, stored);
     } else {
         if (exists)
             return Outcome::Duplicate;
@@ -62,6 +85,25 @@ KeyedWriter::Outcome KeyedWriter::save(const SqlStatement &conditions, bool edit
     if (outcome == Outcome::Saved)
         transaction.commit();
     return outcome;
+}
+
+KeyedWriter::Outcome KeyedWriter::checkRequired(const QSqlRecord &stored)
+{
+    if (const int column = stored.indexOf(m_statusColumn); !m_statusColumn.isEmpty() && column >= 0) {
+        m_storedStatus = stored.value(column).toString();
+        if (!FieldValue::same(FieldKind::Text, m_storedStatus, m_readStatus))
+            return Outcome::StatusChanged;
+    }
+    if (!m_wholeRow)
+        return Outcome::Saved;
+    const RowValues &original = m_set.originalValues();
+    for (int i : tableFields()) {
+        const DataField &f = m_set.field(i);
+        const int column = stored.indexOf(f.name());
+        if (column >= 0 && !FieldValue::same(f.kind(), f.fromDatabase(stored.value(column)), original.value(i)))
+            return Outcome::ChangedByOthers;
+    }
+    return Outcome::Saved;
 }
 
 KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const QSqlRecord &stored)
@@ -95,8 +137,11 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
         m_written.append(f.name());
     }
     const QString text = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
-                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + m_db.render(conditions);
-    m_db.exec(text, values);
+                         sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + m_db.render(guarded(conditions));
+    // The row was read in this transaction; an engine that lets others write meanwhile still
+    // finds no row here.
+    if (m_db.exec(text, values).numRowsAffected() <= 0)
+        return Outcome::ChangedByOthers;
     return Outcome::Saved;
 }
 
@@ -121,6 +166,15 @@ void KeyedWriter::insert()
 KeyedWriter::Outcome KeyedWriter::remove(const SqlStatement &conditions)
 {
     SqlStatement s(QStringLiteral("DELETE FROM ") + m_table + QStringLiteral("  WHERE "));
-    s << conditions;
-    return m_db.exec(s).numRowsAffected() > 0 ? Outcome::Saved : Outcome::Vanished;
+    s << guarded(conditions);
+    if (m_db.exec(s).numRowsAffected() > 0)
+        return Outcome::Saved;
+    if (m_statusColumn.isEmpty())
+        return Outcome::Vanished;
+    // The row may be there with another status.
+    QSqlQuery found = m_db.exec(select(conditions));
+    if (!found.next())
+        return Outcome::Vanished;
+    m_storedStatus = found.record().value(m_statusColumn).toString();
+    return Outcome::StatusChanged;
 }

@@ -20,25 +20,39 @@ class KeyedWriter
 public:
     enum class Outcome {
         Saved,
-        Vanished,        // editing: no row answers the conditions any more
-        ChangedByOthers, // editing: a changed column was changed in the table meanwhile
+        Vanished,        // editing, deleting: no row answers the conditions any more
+        ChangedByOthers, // editing: a changed (or required) column was changed in the table meanwhile
+        StatusChanged,   // editing, deleting: the row's status is no longer the one read
         Duplicate,       // adding: a row with the same key exists
         NotFoundAgain    // adding: the new row cannot be found by its key (rolled back)
     };
 
     KeyedWriter(Database &database, const DataSet &set, const QString &table, QStringList stamps = {});
 
+    // Edits and deletes also require the row to hold read in column (the record's status as the
+    // window read it): the statements name it beside the key, and a row that holds another value
+    // gives StatusChanged with storedStatus().
+    void requireStatus(const QString &column, const QString &read);
+    // An edit also requires every column of the row that the data set holds to be as read when
+    // editing began (an audit posts only what the auditor saw); else ChangedByOthers.
+    void requireWholeRow() { m_wholeRow = true; }
+
     Outcome save(const SqlStatement &conditions, bool editing);
     // DELETE FROM table  WHERE conditions, in the caller's transaction: Vanished when it deleted
     // no row (another user deleted it or changed one of its key columns).
     Outcome remove(const SqlStatement &conditions);
+    // The status the row holds, after StatusChanged.
+    const QString &storedStatus() const { return m_storedStatus; }
 
     // The columns written by the last save (for tests and auditing of the writer itself).
     const QStringList &writtenColumns() const { return m_written; }
 
 private:
     SqlStatement select(const SqlStatement &conditions) const;
+    // The conditions with the required status added.
+    SqlStatement guarded(const SqlStatement &conditions) const;
     QList<int> tableFields() const;
+    Outcome checkRequired(const class QSqlRecord &stored);
     Outcome update(const SqlStatement &conditions, const class QSqlRecord &stored);
     void insert();
 
@@ -46,5 +60,9 @@ private:
     const DataSet &m_set;
     QString m_table;
     QStringList m_stamps;
+    QString m_statusColumn;
+    QString m_readStatus;
+    QString m_storedStatus;
+    bool m_wholeRow = false;
     QStringList m_written;
 };

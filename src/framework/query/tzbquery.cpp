@@ -11,6 +11,17 @@
 #include "framework/sql/transactionscope.h"
 #include "schema/tables.h"
 
+#include <QScopeGuard>
+
+namespace {
+
+QString changedByOthers()
+{
+    return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+}
+
+} // namespace
+
 TZBQuery::TZBQuery(QObject *parent)
     : DataSet(parent)
     , m_items(*this)
@@ -323,11 +334,28 @@ void TZBQuery::SaveRecord()
     finishSave();
 }
 
+bool TZBQuery::statusRulesApply() const
+{
+    return ActiveStatus && findField(QStringLiteral("STATUS")) &&
+           (!m_rules.allowed().isEmpty() || !m_rules.forbidden().isEmpty());
+}
+
+// The rules were checked against the status this window read; the write holds only while the
+// table still holds it. An audit posts only what the auditor saw.
+void TZBQuery::requireAsRead(KeyedWriter &writer, const RowValues &read) const
+{
+    if (m_auditing)
+        writer.requireWholeRow();
+    else if (!InternalChange && !CacheOnly && statusRulesApply())
+        writer.requireStatus(QStringLiteral("STATUS"), DecimalText::valueText(valueIn(read, QStringLiteral("STATUS"))));
+}
+
 void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
 {
     if (windowBeforePost())
         windowBeforePost()(*this);
     KeyedWriter writer(database(), *this, m_tableName, stampFields());
+    requireAsRead(writer, originalValues());
     KeyedWriter::Outcome outcome;
     try {
         outcome = writer.save(conditions, !isNew);
@@ -343,7 +371,9 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
             CancelRecord();
         refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     case KeyedWriter::Outcome::ChangedByOthers:
-        refuse(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+        refuse(changedByOthers());
+    case KeyedWriter::Outcome::StatusChanged:
+        refuse(m_rules.locks(writer.storedStatus()) ? m_rules.editRefused(writer.storedStatus()) : changedByOthers());
     case KeyedWriter::Outcome::Duplicate:
         refuse(QStringLiteral("数据库主键重复"));
     case KeyedWriter::Outcome::NotFoundAgain:
@@ -370,6 +400,7 @@ void TZBQuery::applyDirect(bool isNew)
         if (windowBeforePost())
             windowBeforePost()(*this);
         KeyedWriter writer(database(), *this, m_tableName, stampFields());
+        requireAsRead(writer, originalValues());
         const KeyedWriter::Outcome outcome = writer.save(*conditions, !isNew);
         // Outcomes the engine would have reported as errors are raised as such, so that the
         // application handler shows the user's message for them.
@@ -529,10 +560,21 @@ void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const Q
             if (!keyed)
                 refuse(QStringLiteral("数据删除过程发生错误"));
         }
-        // A row that no longer answers to its key was deleted or changed by another user: the
-        // detail rows stay with it.
-        if (keyed && KeyedWriter(database(), *this, m_tableName).remove(*keyed) != KeyedWriter::Outcome::Saved)
-            refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+        // A row that no longer answers to its key was deleted or changed by another user, one
+        // with another status was audited meanwhile: the detail rows stay with it.
+        if (keyed) {
+            KeyedWriter writer(database(), *this, m_tableName);
+            requireAsRead(writer, currentValues());
+            switch (writer.remove(*keyed)) {
+            case KeyedWriter::Outcome::Saved:
+                break;
+            case KeyedWriter::Outcome::StatusChanged:
+                refuse(m_rules.locks(writer.storedStatus()) ? m_rules.deleteRefused(writer.storedStatus())
+                                                            : changedByOthers());
+            default:
+                refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            }
+        }
         transaction.commit();
     } catch (const DatabaseError &) {
         refuse(QStringLiteral("数据删除过程发生错误"));
@@ -551,6 +593,8 @@ void TZBQuery::SetRecordStatus(const QString &status)
             return;
     }
     InternalChange = true;
+    m_auditing = true;
+    const auto done = qScopeGuard([this] { m_auditing = false; });
     try {
         EditRecord();
         if (findField(QStringLiteral("STATUS")))

@@ -129,6 +129,8 @@ private:
     // NotEdit skipped them): always written, never a conflict with another editor.
     QStringList stampFields() const;
     SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
+    bool statusRulesApply() const;
+    void requireAsRead(class KeyedWriter &writer, const RowValues &read) const;
     void keyedSave(const SqlStatement &conditions, bool isNew);
     void applyDirect(bool isNew);
     void finishSave();
@@ -147,6 +149,7 @@ private:
     TZBUpdateSql m_updateSql;
     QString m_confirmedCheck;
     bool m_stamped = false;
+    bool m_auditing = false;
     InsertItems m_items;
     // Records posted in CacheOnly mode and never written: their values before the first post,
     // or none for records added then.

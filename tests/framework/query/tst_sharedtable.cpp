@@ -79,6 +79,8 @@ private slots:
     void pagedRowsAreTheRowsListed();
     void deletingARowChangedMeanwhileDeletesNothing_data() { addUsers(); }
     void deletingARowChangedMeanwhileDeletesNothing();
+    void statusReadIsTheStatusWritten_data();
+    void statusReadIsTheStatusWritten();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -158,6 +160,73 @@ void TestSharedTable::deletingARowChangedMeanwhileDeletesNothing()
     QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 1);
     QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 2);
     QCOMPARE(a.recordCount(), 1);
+}
+
+void TestSharedTable::statusReadIsTheStatusWritten_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("ownConnection");
+    QTest::addColumn<QString>("message");
+    for (const bool own : {false, true}) {
+        const char *users = own ? "two connections" : "one connection";
+        QTest::addRow("save after another's audit, %s", users)
+            << "save" << own << "状态为： “ 已审核 ”  的记录不能编辑";
+        QTest::addRow("delete after another's audit, %s", users)
+            << "delete" << own << "状态为： “ 已审核 ”   的记录不能删除";
+        QTest::addRow("audit after another's edit, %s", users)
+            << "audit" << own << "数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据";
+    }
+}
+
+// A still shows the entry as another user found it before changing it: A's rules were checked
+// against a status, or A's audit against amounts, that the table no longer holds.
+void TestSharedTable::statusReadIsTheStatusWritten()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, ownConnection);
+    QFETCH(QString, message);
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    TZBQuery a;
+    JournalFixture::configure(a);
+    a.OpenData();
+    OtherUser other(*m_db, ownConnection);
+    if (operation == "audit") {
+        other.query.EditRecord();
+        other.query.setValue("MONEY_INTO_NUMBER", 150);
+        other.query.SaveRecord();
+    } else {
+        other.query.SetRecordStatus(audited);
+    }
+    const auto stored = [this] {
+        return m_db
+            ->scalar("SELECT STATUS || '/' || MONEY_INTO_NUMBER || '/' || VERIFY_NAME FROM "
+                     "ZB_INTO_OUT_MONEY_TABLE")
+            .toString();
+    };
+    const QString before = stored();
+
+    if (operation == "save") {
+        a.EditRecord();
+        a.setValue("MONEY_INTO_NUMBER", 200);
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, a.SaveRecord());
+        QCOMPARE(a.state(), DataSet::State::Edit);
+    } else if (operation == "delete") {
+        a.SilentDelete = true;
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord());
+        QCOMPARE(a.recordCount(), 1);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, a.SetRecordStatus(audited));
+        QCOMPARE(a.state(), DataSet::State::Browse);
+    }
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(stored(), before);
+    if (operation == "audit") {
+        // Once the auditor sees the amounts as stored, the audit goes through.
+        a.refreshCurrent();
+        QCOMPARE(a.value("MONEY_INTO_NUMBER").toDouble(), 150.0);
+        a.SetRecordStatus(audited);
+        QCOMPARE(stored(), audited + "/150.0/" + JournalFixture::user);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSharedTable)

@@ -172,6 +172,8 @@ void TestTZBQuery::editWritesOnlyChangedColumnsWithEditorStamps()
     QCOMPARE(updates.size(), 1);
     QCOMPARE(updates.first().section(" WHERE ", 0, 0),
              "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = ?, EDIT_NAME = ?, EDIT_DATE = ?");
+    // The status rules held for the status read: the row must still hold it.
+    QVERIFY2(updates.first().endsWith(" AND STATUS = '未审核'"), qPrintable(updates.first()));
     QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 20.0);
     QCOMPARE(m_db->scalar("SELECT EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE").toString(), JournalFixture::today);
 }
@@ -671,7 +673,8 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
     other.query.EditRecord();
     other.query.setValue("MONEY_OUT_NUMBER", 70);
     other.query.SaveRecord();
-    j.query.SetRecordStatus(audited);
+    Journal auditor;
+    auditor.query.SetRecordStatus(audited);
     QCOMPARE(m_db->scalar("SELECT EDIT_NAME || '/' || STATUS FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
              "李四/" + audited);
 }
