@@ -192,6 +192,8 @@ bool SaveChecks::refuse(const TCheckData &check, const QString &statement, QStri
     }
     if (!confirmed.isEmpty() && confirmed == statement)
         return true;
+    if (m_deferQuestions)
+        throw Question{check.Message, statement};
     if (ShowConfirm(check.Message)) {
         confirmed = statement;
         return true;

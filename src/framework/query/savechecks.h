@@ -19,7 +19,16 @@ public:
     // was made.
     using Regenerate = std::function<bool(const TCheckData &check)>;
 
+    // A check that would ask the user, thrown instead of asking by deferQuestions() checks.
+    struct Question
+    {
+        QString message;
+        QString statement; // the statement whose finding is asked about
+    };
+
     SaveChecks(DataSet &set, Database &database, TZBQueryWindow *window);
+    // Throws a Question where a check would ask (checks running in a transaction ask nothing).
+    void deferQuestions() { m_deferQuestions = true; }
 
     // Required fields, numbers, dates (a date is written back as "YYYY-MM-DD").
     bool checkFields(const TFieldsDataArray &fields);
@@ -48,4 +57,5 @@ private:
     DataSet &m_set;
     Database &m_db;
     TZBQueryWindow *m_window;
+    bool m_deferQuestions = false;
 };

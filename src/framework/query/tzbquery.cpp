@@ -300,38 +300,104 @@ SqlStatement TZBQuery::keyConditions(const RowValues &values, const QString &fai
     return *conditions;
 }
 
+TZBQuery::SavePath TZBQuery::savePath() const
+{
+    const auto direct = [this] {
+        const Schema::Table *table = Schema::table(m_tableName);
+        return table && !table->key.isEmpty() ? SavePath::Direct : SavePath::Post;
+    };
+    if (CacheOnly)
+        return SavePath::Cache;
+    // A data set without cached updates posts straight into its table.
+    if (!CachedUpdates)
+        return direct();
+    if (SqlType == TSqlType::urStandard || KeyedSave) {
+        if (!m_tableName.isEmpty() && hasConditions())
+            return SavePath::Keyed;
+        if (SqlType != TSqlType::urStandard)
+            return SavePath::Refused;
+    }
+    return direct();
+}
+
 void TZBQuery::SaveRecord()
 {
     if (!isEditing())
         throw SilentAbort();
     const bool isNew = state() == State::Insert;
-    if (!InternalChange) {
-        SaveChecks checks(*this, database(), Window);
-        if (!checks.checkFields(m_fieldsData))
-            throw SilentAbort();
-        const auto regenerate = [this](const TCheckData &check) { return RegenerateField(check.KeyField); };
-        if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
-            throw SilentAbort();
-    }
-    const bool keyed = !m_tableName.isEmpty() && hasConditions();
-    if (CacheOnly) {
-        rememberCachedChange(isNew);
-        post();
-    } else if (!CachedUpdates) {
-        // A data set without cached updates posts straight into its table.
-        applyDirect(isNew);
-    } else if (SqlType == TSqlType::urStandard || KeyedSave) {
-        if (keyed)
-            keyedSave(keyConditions(isNew ? currentValues() : originalValues(), QStringLiteral("数据保存过程发生错误")),
-                      isNew);
-        else if (SqlType != TSqlType::urStandard)
-            refuse(QStringLiteral("没有TableName或LSQLEND"));
-        else
-            applyDirect(isNew);
+    if (!InternalChange && !SaveChecks(*this, database(), Window).checkFields(m_fieldsData))
+        throw SilentAbort();
+    const SavePath path = savePath();
+    if (path == SavePath::Keyed || path == SavePath::Direct) {
+        saveInTransaction(path, isNew);
     } else {
-        applyDirect(isNew);
+        // Nothing is written: the checks need no transaction.
+        checkLookups(isNew, false);
+        if (path == SavePath::Refused)
+            refuse(QStringLiteral("没有TableName或LSQLEND"));
+        if (path == SavePath::Cache)
+            rememberCachedChange(isNew);
+        post();
     }
     finishSave();
+}
+
+void TZBQuery::checkLookups(bool isNew, bool deferQuestions)
+{
+    if (InternalChange)
+        return;
+    SaveChecks checks(*this, database(), Window);
+    if (deferQuestions)
+        checks.deferQuestions();
+    const auto regenerate = [this](const TCheckData &check) { return RegenerateField(check.KeyField); };
+    if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
+        throw SilentAbort();
+}
+
+// The look-ups and the write run in one write transaction, so that what the checks found (a
+// number not yet taken, a row that exists) still holds when the record is written, whatever
+// other workstations write meanwhile. A check's question is asked with the transaction rolled
+// back (no workstation waits for the user), and the checks then run again.
+void TZBQuery::saveInTransaction(SavePath path, bool isNew)
+{
+    // A failure of the transaction itself is reported as a failure of the write would be.
+    const auto failed = [this, path](const DatabaseError &error) {
+        if (path == SavePath::Keyed)
+            refuse(QStringLiteral("数据保存过程发生错误"));
+        fireUpdateError(error);
+        throw error;
+    };
+    for (;;) {
+        std::optional<TransactionScope> transaction;
+        try {
+            transaction.emplace(database());
+        } catch (const DatabaseError &error) {
+            failed(error);
+        }
+        try {
+            checkLookups(isNew, true);
+        } catch (const SaveChecks::Question &question) {
+            transaction.reset();
+            if (!ShowConfirm(question.message)) {
+                m_confirmedCheck.clear();
+                throw SilentAbort();
+            }
+            m_confirmedCheck = question.statement;
+            continue;
+        }
+        if (path == SavePath::Keyed)
+            keyedSave(keyConditions(isNew ? currentValues() : originalValues(), QStringLiteral("数据保存过程发生错误")),
+                      isNew);
+        else
+            applyDirect(isNew);
+        try {
+            transaction->commit();
+        } catch (const DatabaseError &error) {
+            failed(error);
+        }
+        post(false);
+        return;
+    }
 }
 
 bool TZBQuery::statusRulesApply() const
@@ -379,7 +445,6 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
     case KeyedWriter::Outcome::NotFoundAgain:
         refuse(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
     }
-    post(false);
 }
 
 // Without update statements the record is written by the table's own key; a failure is an
@@ -387,10 +452,6 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
 void TZBQuery::applyDirect(bool isNew)
 {
     const Schema::Table *table = Schema::table(m_tableName);
-    if (!table || table->key.isEmpty()) {
-        post();
-        return;
-    }
     try {
         const std::optional<SqlStatement> conditions =
             KeyConditions::build(table->key, *this, isNew ? currentValues() : originalValues());
@@ -410,7 +471,6 @@ void TZBQuery::applyDirect(bool isNew)
                                 m_tableName);
         if (outcome != KeyedWriter::Outcome::Saved)
             throw RowChangedError(m_tableName);
-        post(false);
     } catch (const DatabaseError &error) {
         fireUpdateError(error);
         throw;

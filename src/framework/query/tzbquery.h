@@ -129,6 +129,12 @@ private:
     // NotEdit skipped them): always written, never a conflict with another editor.
     QStringList stampFields() const;
     SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
+    // How a save reaches the table: posted into the cache only, keyed on the update statements,
+    // directly by the table's key, refused for want of a table or conditions, or only posted.
+    enum class SavePath { Cache, Keyed, Direct, Refused, Post };
+    SavePath savePath() const;
+    void checkLookups(bool isNew, bool deferQuestions);
+    void saveInTransaction(SavePath path, bool isNew);
     bool statusRulesApply() const;
     void requireAsRead(class KeyedWriter &writer, const RowValues &read) const;
     void keyedSave(const SqlStatement &conditions, bool isNew);

@@ -9,7 +9,10 @@
 #include "support/testdatabase.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
+
+#include <cstdio>
 
 using JournalFixture::insertEntry;
 
@@ -81,6 +84,8 @@ private slots:
     void deletingARowChangedMeanwhileDeletesNothing();
     void statusReadIsTheStatusWritten_data();
     void statusReadIsTheStatusWritten();
+    void numberCheckedAndWrittenTogether();
+    void twoWorkstationsAddingStoreNoNumberTwice();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -229,5 +234,108 @@ void TestSharedTable::statusReadIsTheStatusWritten()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSharedTable)
+// Another workstation saves the same new number between A's check and A's write (the moment A's
+// window handles before-post): it waits for A's transaction, and then draws another number.
+void TestSharedTable::numberCheckedAndWrittenTogether()
+{
+    TZBQuery a;
+    JournalFixture::configure(a);
+    a.OpenData();
+    OtherUser other(*m_db, true);
+    other.connection->exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+    // Internal numbers of their own: only the record numbers compete.
+    other.query.setClock([] { return QDateTime(QDate(2007, 3, 15), QTime(9, 0)); });
+    a.AddRecord();
+    other.query.AddRecord();
+    QCOMPARE(other.query.text("MONEY_ID"), a.text("MONEY_ID"));
+    bool otherRefused = false;
+    a.setBeforePost([&](DataSet &) {
+        try {
+            other.query.SaveRecord();
+        } catch (const SilentAbort &) {
+            otherRefused = true;
+        }
+    });
+    a.SaveRecord();
+    QVERIFY(otherRefused);
+    QCOMPARE(m_messages->texts(), QStringList{"数据保存过程发生错误"});
+    QCOMPARE(other.query.state(), DataSet::State::Insert);
+    other.query.SaveRecord();
+    QCOMPARE(other.query.text("MONEY_ID"), "200703000002");
+    QCOMPARE(m_db->count(journal), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT MONEY_ID) FROM ZB_INTO_OUT_MONEY_TABLE").toInt(), 2);
+}
+
+namespace {
+
+const char adderSwitch[] = "DADEROZO_TEST_ADD_ENTRIES";
+
+// A workstation of its own: adds entries to the journal of the database file, as fast as it can.
+// The internal numbers carry the process's tag, so that only the record numbers compete.
+int addEntries(const QString &file, const QString &tag, int count)
+{
+    RecordingMessages messages;
+    auto db = Database::openSqliteFile(file, QStringLiteral("adder"));
+    Database::setPrimary(db.get());
+    TZBQuery query;
+    JournalFixture::configure(query);
+    TInsertDataArray items = query.InsertData();
+    for (TInsertData &item : items) {
+        if (item.FieldName == QLatin1String("MONEY_RECORD_ID"))
+            item.Prefix = tag;
+    }
+    query.SetInsertData(items);
+    query.OpenData();
+    for (int i = 0; i < count; ++i) {
+        query.AddRecord();
+        // A number drawn twice within a second is refused, not stored: the next try draws anew.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                query.SaveRecord();
+                break;
+            } catch (const SilentAbort &) {
+                if (attempt == 20) {
+                    fprintf(stderr, "%s\n", qPrintable(messages.texts().join('\n')));
+                    return 1;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestSharedTable::twoWorkstationsAddingStoreNoNumberTwice()
+{
+    constexpr int perWorkstation = 250;
+    const QString file = QDir(m_db->dataDir()).filePath(Database::sqliteFileName());
+    QList<QProcess *> adders;
+    for (const char *tag : {"P1", "P2"}) {
+        auto *adder = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(adderSwitch), file + ";" + tag + ";" + QString::number(perWorkstation));
+        adder->setProcessEnvironment(env);
+        adder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        adder->start(QCoreApplication::applicationFilePath(), {});
+        adders << adder;
+    }
+    for (QProcess *adder : adders) {
+        QVERIFY(adder->waitForFinished(240000));
+        QCOMPARE(adder->exitCode(), 0);
+    }
+    QCOMPARE(m_db->count(journal), 2 * perWorkstation);
+    QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT MONEY_ID) FROM ZB_INTO_OUT_MONEY_TABLE").toInt(), 2 * perWorkstation);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (const QStringList job = qEnvironmentVariable(adderSwitch).split(QLatin1Char(';')); job.size() == 3)
+        return addEntries(job.at(0), job.at(1), job.at(2).toInt());
+    TestSharedTable test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_sharedtable.moc"
