@@ -40,6 +40,12 @@ public:
     // with %1 = expr.
     virtual QString extract(DatePart part, const QString &expr, const QString &localSpelling) const = 0;
 
+    // The number of characters of a text expression.
+    virtual QString charLength(const QString &expr) const = 0;
+    // A condition that holds when the text expression consists of the digits 0-9 only (or is
+    // empty).
+    virtual QString digitsOnly(const QString &expr) const = 0;
+
     // Table definitions: the type of binary large objects, and the type and constraint of a row
     // id that the database numbers itself and never gives again.
     virtual QString blobType() const = 0;
