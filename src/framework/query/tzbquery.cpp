@@ -203,6 +203,7 @@ void TZBQuery::AddRecord()
         if (InternalChange && ZBDS)
             ZBDS->setActiveColour(false);
         SaveChecks::forget(m_checkData);
+        m_items.forgetDrawn();
         setGridsEditing(true);
         for (const TInsertData &item : std::as_const(m_insertData)) {
             if (!m_items.apply(item, false, insertContext())) {
@@ -349,7 +350,11 @@ void TZBQuery::checkLookups(bool isNew, bool deferQuestions)
     SaveChecks checks(*this, database(), Window);
     if (deferQuestions)
         checks.deferQuestions();
-    const auto regenerate = [this](const TCheckData &check) { return RegenerateField(check.KeyField); };
+    // Only a number the program drew for this new record, unchanged since, is drawn anew; a
+    // number the user typed stays the user's, refused by the check's message.
+    const auto regenerate = [this, isNew](const TCheckData &check) {
+        return isNew && m_items.isDrawn(check.KeyField, text(check.KeyField)) && RegenerateField(check.KeyField);
+    };
     if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
         throw SilentAbort();
 }

@@ -9,6 +9,7 @@
 #include "support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlQuery>
 #include <QTest>
 
 using Kind = RecordingMessages::Kind;
@@ -80,6 +81,8 @@ private slots:
     void largeAndSmallAmountsKeepPlainDecimals();
     void duplicateNumberIsRegeneratedSilently();
     void duplicateWithoutRegenerationIsRefused();
+    void typedNumberThatIsTakenIsRefused_data();
+    void typedNumberThatIsTakenIsRefused();
     void askingCheckRemembersTheAnswerUntilSaved();
     void existenceCheckCopiesBack();
     void numberAndDateSlotsTakeOnlyTheirKind_data();
@@ -480,6 +483,75 @@ void TestTZBQuery::duplicateWithoutRegenerationIsRefused()
     // Unchanged values are not checked again: saving the record as it was passes.
     j.query.setValue("MONEY_ID", "200703000001");
     j.query.SaveRecord();
+}
+
+void TestTZBQuery::typedNumberThatIsTakenIsRefused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("entry edited to another's number")
+        << journal << false << "MONEY_ID" << QVariant("200703000001") << "纪录编号重复";
+    QTest::newRow("new entry, number typed over the drawn one")
+        << journal << true << "MONEY_ID" << QVariant("200703000001") << "纪录编号重复";
+    QTest::newRow("category moved to a taken place")
+        << "ZB_MONEY_INTO_OUT_TYPE_TABLE" << false << "ORDER_ID" << QVariant(1) << "序号重复";
+}
+
+// A number the user typed that another record holds is refused, and the record stays in editing
+// with the number as typed; only a number the program drew is drawn anew without a word.
+void TestTZBQuery::typedNumberThatIsTakenIsRefused()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, adding);
+    QFETCH(QString, field);
+    QFETCH(QVariant, typed);
+    QFETCH(QString, message);
+    TZBQuery query;
+    if (table == journal) {
+        insertEntry(*m_db, "1", "200703000001", unaudited);
+        insertEntry(*m_db, "2", "200703000002", unaudited);
+        JournalFixture::configure(query);
+    } else {
+        for (int order : {1, 2})
+            m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, "
+                                           "ORDER_ID) VALUES (?, 'G001', ?)"),
+                            {QStringLiteral("G00100%1").arg(order), order});
+        query.setTableName(table);
+        query.setUpdateSql(JournalFixture::updateSql(table, {"MONEY_TYPE_ID"}));
+        query.SetInsertData({{"ORDER_ID", "序号", "PRIOR_ID = 'G001'", 0, {}, nullptr, "C", {}}});
+        TCheckData order;
+        order.Fields[0] = {"PRIOR_ID", "PRIOR_ID", {}, {}, "C"};
+        order.Fields[1] = {"ORDER_ID", "ORDER_ID", {}, {}, "N"};
+        order.Message = "序号重复";
+        order.KeyField = "ORDER_ID";
+        order.BaseSql = "SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE ";
+        order.Unique = true;
+        query.SetCheckData({order});
+    }
+    query.OpenData();
+    const auto stored = [&] {
+        QStringList values;
+        QSqlQuery q = m_db->db().exec("SELECT " + field + " FROM " + table + " ORDER BY 1");
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    };
+    const QStringList before = stored();
+    if (adding) {
+        query.AddRecord();
+    } else {
+        QVERIFY(query.last());
+        query.EditRecord();
+    }
+    query.setValue(field, typed);
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+    QCOMPARE(query.text(field), typed.toString());
+    QCOMPARE(stored(), before);
 }
 
 void TestTZBQuery::askingCheckRemembersTheAnswerUntilSaved()
