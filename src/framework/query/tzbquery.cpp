@@ -650,13 +650,10 @@ void TZBQuery::SetRecordStatus(const QString &status)
 {
     if (!isActive() || isEmpty())
         return;
-    if (isEditing()) {
-        cancel();
-        setGridsEditing(false);
-        // A pending new record may have been the only one.
-        if (isEmpty())
-            return;
-    }
+    // Giving up the pending record would lose what the user typed, and audit the record the
+    // cursor falls back to.
+    if (isEditing())
+        refuse(QStringLiteral("正在增加或修改记录，请先保存或取消，然后再审核"));
     InternalChange = true;
     m_auditing = true;
     const auto done = qScopeGuard([this] { m_auditing = false; });

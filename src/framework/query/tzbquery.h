@@ -101,7 +101,8 @@ public:
     void CancelRecord();
     void DeleteRecord();
     // Audits the current record (status, auditor's name and date); when it cannot be saved the
-    // change is cancelled and the failure passes on.
+    // change is cancelled and the failure passes on. Refused while a record is being added or
+    // edited.
     void SetRecordStatus(const QString &status);
     // Fills the field of insert item index again; false (after the error box) when it failed.
     bool GenerateField(int index);

@@ -72,6 +72,8 @@ private slots:
     void statusRulesOfTheMaster();
     void detailOfAnEmptyMasterCannotBeAdded();
     void auditingSetsStatusBackWithoutRulesOrStamps();
+    void auditingWhileAddingOrEditingIsRefused_data();
+    void auditingWhileAddingOrEditingIsRefused();
     void internalChangeSkipsRulesStampsAndChecks();
     void fieldChecksRefuseAndNormalise_data();
     void fieldChecksRefuseAndNormalise();
@@ -303,6 +305,47 @@ void TestTZBQuery::auditingSetsStatusBackWithoutRulesOrStamps()
     // Now it may be edited again.
     j.query.EditRecord();
     QCOMPARE(j.query.state(), DataSet::State::Edit);
+}
+
+void TestTZBQuery::auditingWhileAddingOrEditingIsRefused_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("adding to an empty journal") << true << 0;
+    QTest::newRow("adding") << true << 2;
+    QTest::newRow("editing") << false << 2;
+}
+
+// The pending record keeps what the user typed, and no record is audited in its place.
+void TestTZBQuery::auditingWhileAddingOrEditingIsRefused()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, entries);
+    for (int i = 1; i <= entries; ++i)
+        insertEntry(*m_db, QString::number(i), QStringLiteral("20070300000%1").arg(i), unaudited);
+    Journal j;
+    if (adding) {
+        j.query.AddRecord();
+    } else {
+        QVERIFY(j.query.last());
+        j.query.EditRecord();
+    }
+    j.query.setValue("MONEY_TEXT_FIELD1", "typed");
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SetRecordStatus(audited));
+    m_db->db().setRecorder(nullptr);
+    QCOMPARE(m_messages->texts(), QStringList{"正在增加或修改记录，请先保存或取消，然后再审核"});
+    QVERIFY(statements.isEmpty());
+    QCOMPARE(j.query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+    QCOMPARE(j.query.text("MONEY_TEXT_FIELD1"), "typed");
+    QVERIFY(!j.query.InternalChange);
+    QCOMPARE(m_db->count(journal, "STATUS = '已审核'"), 0);
+    // Saved first, the record is the one audited.
+    j.query.SaveRecord();
+    j.query.SetRecordStatus(audited);
+    QCOMPARE(m_db->scalar("SELECT MONEY_TEXT_FIELD1 FROM ZB_INTO_OUT_MONEY_TABLE WHERE STATUS = '已审核'").toString(),
+             "typed");
 }
 
 void TestTZBQuery::internalChangeSkipsRulesStampsAndChecks()
@@ -1191,18 +1234,7 @@ void TestTZBQuery::lookupThatCannotRunStopsTheSave()
 
 void TestTZBQuery::operationsInTheWrongStateChangeNothing()
 {
-    // Auditing a data set whose only record is a pending new one audits nothing.
     Journal empty(false);
-    QStringList statements;
-    m_db->db().setRecorder(&statements);
-    empty.query.AddRecord();
-    empty.query.SetRecordStatus(audited);
-    m_db->db().setRecorder(nullptr);
-    QCOMPARE(empty.query.recordCount(), 0);
-    QCOMPARE(empty.query.state(), DataSet::State::Browse);
-    QVERIFY(!empty.query.InternalChange);
-    QVERIFY(statements.filter("INSERT ").isEmpty());
-    QVERIFY(statements.filter("UPDATE ").isEmpty());
 
     // There is nothing to edit in an empty data set, and nothing to add to a closed one.
     QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.EditRecord());
