@@ -1,6 +1,7 @@
 #include "framework/query/dataset.h"
 
 #include "framework/query/fieldvalue.h"
+#include "framework/query/keyconditions.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/sqlstatement.h"
@@ -578,8 +579,37 @@ void DataSet::refreshCurrent()
     if (m_current < 0 || isEditing())
         return;
     m_store.dropCache();
+    if (!m_store.forget(m_current))
+        rereadHeld(m_current);
     loadCurrent();
     emit rowChanged(m_current);
+}
+
+void DataSet::rereadHeld(int row)
+{
+    const Schema::Table *table = m_shape ? Schema::table(m_shape->baseTable()) : nullptr;
+    if (!table || table->key.isEmpty())
+        return;
+    const RowValues values = m_store.row(row);
+    const std::optional<SqlStatement> conditions = KeyConditions::build(table->key, *this, values);
+    if (!conditions)
+        return;
+    SqlStatement statement(QStringLiteral("SELECT * FROM ") + table->name + QStringLiteral(" WHERE "));
+    statement << *conditions;
+    QSqlQuery query = database().exec(statement);
+    m_store.put(row, query.next() ? withStored(values, query.record()) : RowValues(fieldCount()));
+}
+
+RowValues DataSet::withStored(RowValues values, const QSqlRecord &stored) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        const int column = stored.indexOf(f.name());
+        if (f.isData() && column >= 0)
+            values[i] = f.fromDatabase(stored.value(column));
+    }
+    complete(values);
+    return values;
 }
 
 // The rows shown are summed, no more and no fewer: rows held here (new ones, posted ones, all

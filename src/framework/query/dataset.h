@@ -133,8 +133,10 @@ public:
     // A row's identity, stable while the data set is open, and the row it names (-1: gone).
     qint64 rowId(int row) const { return m_store.idAt(row); }
     int rowOfId(qint64 id) const { return m_store.indexOf(id); }
-    // Reads the current row again from the database.
-    void refreshCurrent();
+    // Reads the current row again as the table holds it, whatever this data set did to it
+    // before (values it posted included); a row the table no longer holds reads as empty.
+    // Nothing happens while editing. Throws DatabaseError.
+    virtual void refreshCurrent();
 
     // The sum of a field over the rows of the data set as shown (rows held in memory by their
     // values, the others from the database); a calculated field needs its sum expression, and
@@ -188,6 +190,10 @@ private:
     void setState(State state);
     RowValues rowValues(int row);
     void loadCurrent();
+    // Reads the row held at row (of a statement read whole) again by its table's key.
+    void rereadHeld(int row);
+    // The row's values with the columns of a table's stored row put in, by name.
+    RowValues withStored(RowValues values, const QSqlRecord &stored) const;
 
     Database *m_database = nullptr;
     QString m_databaseName;

@@ -104,6 +104,15 @@ void TZBQuery::reopen()
     OpenData();
 }
 
+void TZBQuery::refreshCurrent()
+{
+    const qint64 id = currentRow() >= 0 ? rowId(currentRow()) : 0;
+    if (std::any_of(m_cachedChanges.cbegin(), m_cachedChanges.cend(),
+                    [id](const CachedChange &change) { return change.rowId == id; }))
+        refuse(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+    DataSet::refreshCurrent();
+}
+
 void TZBQuery::applyFieldList()
 {
     // Without a field list every field stays shown: hiding them all would leave an empty grid.

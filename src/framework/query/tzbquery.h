@@ -93,6 +93,8 @@ public:
     void CloseData();
     // Refused while records posted in CacheOnly mode are not written yet.
     void reopen() override;
+    // Refused for a record posted in CacheOnly mode and not written yet.
+    void refreshCurrent() override;
     // Stops (SilentAbort) on a closed data set or while a record is being added or edited.
     void AddRecord();
     // Stops on a closed or empty data set; nothing happens while already adding or editing.

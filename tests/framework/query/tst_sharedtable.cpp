@@ -84,6 +84,8 @@ private slots:
     void deletingARowChangedMeanwhileDeletesNothing();
     void statusReadIsTheStatusWritten_data();
     void statusReadIsTheStatusWritten();
+    void refreshShowsTheRowAsStored_data();
+    void refreshShowsTheRowAsStored();
     void numberCheckedAndWrittenTogether();
     void twoWorkstationsAddingStoreNoNumberTwice();
 
@@ -232,6 +234,53 @@ void TestSharedTable::statusReadIsTheStatusWritten()
         a.SetRecordStatus(audited);
         QCOMPARE(stored(), audited + "/150.0/" + JournalFixture::user);
     }
+}
+
+void TestSharedTable::refreshShowsTheRowAsStored_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("ownConnection");
+    for (const bool own : {false, true}) {
+        const char *users = own ? "two connections" : "one connection";
+        QTest::addRow("paged, %s", users) << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE" << own;
+        QTest::addRow("read whole, %s", users) << "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE LIMIT 100" << own;
+    }
+}
+
+// A saved a row, another user changed it since: refreshing shows the other user's change, so
+// that A can edit that column again; a row the other user deleted shows as gone.
+void TestSharedTable::refreshShowsTheRowAsStored()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, ownConnection);
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100, 40);
+    TZBQuery a;
+    JournalFixture::configure(a);
+    a.setSql(statement);
+    a.OpenData();
+    a.EditRecord();
+    a.setValue("MONEY_INTO_NUMBER", 150);
+    a.SaveRecord();
+    OtherUser other(*m_db, ownConnection);
+    other.query.EditRecord();
+    other.query.setValue("MONEY_OUT_NUMBER", 60);
+    other.query.SaveRecord();
+
+    a.refreshCurrent();
+    QCOMPARE(a.value("MONEY_OUT_NUMBER").toDouble(), 60.0);
+    QCOMPARE(a.value("MONEY_INTO_NUMBER").toDouble(), 150.0);
+    QCOMPARE(a.text("EDIT_NAME"), "李四");
+    a.EditRecord();
+    a.setValue("MONEY_OUT_NUMBER", 70);
+    a.SaveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(m_db->scalar("SELECT MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 70.0);
+
+    other.query.refreshCurrent();
+    other.query.DeleteRecord();
+    a.refreshCurrent();
+    QCOMPARE(a.text("MONEY_ID"), QString());
+    QCOMPARE(a.recordCount(), 1);
 }
 
 // Another workstation saves the same new number between A's check and A's write (the moment A's

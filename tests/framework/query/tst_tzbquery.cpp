@@ -1111,6 +1111,10 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     query.DeleteRecord();
     QCOMPARE(query.recordCount(), 1);
     QVERIFY(m_messages->texts().isEmpty());
+    // Nor is there a stored row to refresh it from.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.refreshCurrent());
+    QCOMPARE(m_messages->texts(), QStringList{"必须先保存或取消新增的数据或修改后的数据"});
+    QCOMPARE(query.text("MONEY_TYPE_ID"), "G002");
 }
 
 void TestTZBQuery::cancellingDiscardsCachedChanges()
