@@ -585,6 +585,29 @@ void DataSet::refreshCurrent()
     emit rowChanged(m_current);
 }
 
+void DataSet::showStored(const QString &table, const QSqlRecord &stored)
+{
+    if (m_current < 0 || isEditing() || stored.isEmpty())
+        return;
+    const RowValues values = withStored(m_currentValues, stored);
+    const int idColumn = stored.indexOf(Schema::rowIdColumn());
+    const qint64 id = idColumn >= 0 ? stored.value(idColumn).toLongLong() : 0;
+    const bool paged = m_store.fetches() && m_shape && m_shape->baseTable().compare(table, Qt::CaseInsensitive) == 0;
+    try {
+        if (id > 0 && paged) {
+            m_store.rebind(m_current, id);
+            loadCurrent();
+        } else {
+            m_store.put(m_current, values);
+            m_currentValues = values;
+        }
+    } catch (const DatabaseError &) {
+        m_store.put(m_current, values);
+        m_currentValues = values;
+    }
+    emit rowChanged(m_current);
+}
+
 void DataSet::rereadHeld(int row)
 {
     const Schema::Table *table = m_shape ? Schema::table(m_shape->baseTable()) : nullptr;

@@ -174,6 +174,10 @@ protected:
 
     void fireAfterScroll();
     void fireUpdateError(const DatabaseError &error);
+    // Shows the current row as table stored it after a save: read again through the statement
+    // by its row id when the statement pages over that table, else with the stored columns put
+    // in by name. Never throws: the posted values stay where the row cannot be read.
+    void showStored(const QString &table, const QSqlRecord &stored);
     // The window's own handlers, for components that call them at a moment of their own.
     const Handler &windowBeforePost() const { return m_beforePost; }
     const Handler &windowAfterScroll() const { return m_afterScroll; }

@@ -65,6 +65,7 @@ KeyedWriter::Outcome KeyedWriter::save(const SqlStatement &conditions, bool edit
     QSqlQuery found = m_db.exec(select(conditions));
     const bool exists = found.next();
     Outcome outcome = Outcome::Saved;
+    m_stored = QSqlRecord();
     if (editing) {
         if (!exists)
             return Outcome::Vanished;
@@ -73,18 +74,44 @@ KeyedWriter::Outcome KeyedWriter::save(const SqlStatement &conditions, bool edit
         outcome = checkRequired(stored);
         if (outcome == Outcome::Saved)
             outcome = update(conditions, stored);
+        // The row as it is now, found by its row id: the update may have changed its key.
+        if (outcome == Outcome::Saved && stored.contains(Schema::rowIdColumn())) {
+            SqlStatement byId(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") +
+                              Schema::rowIdColumn() + QStringLiteral(" = "));
+            byId.integer(stored.value(Schema::rowIdColumn()).toLongLong());
+            QSqlQuery now = m_db.exec(byId);
+            if (now.next())
+                m_stored = now.record();
+        }
     } else {
         if (exists)
             return Outcome::Duplicate;
         found.finish();
-        insert();
-        QSqlQuery again = m_db.exec(select(conditions));
-        if (!again.next())
-            return Outcome::NotFoundAgain;
+        outcome = insert();
+        if (outcome == Outcome::Saved) {
+            QSqlQuery again = m_db.exec(select(conditions));
+            if (!again.next())
+                return Outcome::NotFoundAgain;
+            m_stored = again.record();
+        }
     }
     if (outcome == Outcome::Saved)
         transaction.commit();
     return outcome;
+}
+
+// The value of field i as bound for its column; false (naming the field) when the column cannot
+// store it.
+bool KeyedWriter::bindable(int i, const RowValues &current, QVariantList &values)
+{
+    const DataField &f = m_set.field(i);
+    QVariant bound;
+    if (!FieldValue::storable(f.kind(), current.value(i), &bound)) {
+        m_invalidField = f.name();
+        return false;
+    }
+    values.append(bound);
+    return true;
 }
 
 KeyedWriter::Outcome KeyedWriter::checkRequired(const QSqlRecord &stored)
@@ -120,8 +147,9 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
         if (column >= 0 && !m_stamps.contains(f.name(), Qt::CaseInsensitive) &&
             !FieldValue::same(f.kind(), f.fromDatabase(stored.value(column)), original.value(i)))
             return Outcome::ChangedByOthers;
+        if (!bindable(i, current, values))
+            return Outcome::InvalidValue;
         sets.append(f.name() + QStringLiteral(" = ?"));
-        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
         m_written.append(f.name());
     }
     if (sets.isEmpty())
@@ -132,8 +160,9 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
         const DataField &f = m_set.field(i);
         if (!m_stamps.contains(f.name(), Qt::CaseInsensitive) || m_written.contains(f.name()))
             continue;
+        if (!bindable(i, current, values))
+            return Outcome::InvalidValue;
         sets.append(f.name() + QStringLiteral(" = ?"));
-        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
         m_written.append(f.name());
     }
     const QString text = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
@@ -145,22 +174,23 @@ KeyedWriter::Outcome KeyedWriter::update(const SqlStatement &conditions, const Q
     return Outcome::Saved;
 }
 
-void KeyedWriter::insert()
+KeyedWriter::Outcome KeyedWriter::insert()
 {
     const RowValues current = m_set.currentValues();
     QStringList names;
     QStringList marks;
     QVariantList values;
     for (int i : tableFields()) {
-        const DataField &f = m_set.field(i);
-        names.append(f.name());
+        if (!bindable(i, current, values))
+            return Outcome::InvalidValue;
+        names.append(m_set.field(i).name());
         marks.append(QStringLiteral("?"));
-        values.append(FieldValue::forBinding(f.kind(), current.value(i)));
     }
     m_written = names;
     m_db.exec(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
               values);
+    return Outcome::Saved;
 }
 
 KeyedWriter::Outcome KeyedWriter::remove(const SqlStatement &conditions)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/query/datafield.h"
 #include "framework/sql/sqlstatement.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 class DataSet;
@@ -11,7 +14,8 @@ class DataSet;
 // Writes the record being edited in a data set to its table's row found by key conditions, in
 // one transaction. An edit writes only the columns that changed since editing began, and only
 // when the row still holds, in those columns, the values it had when editing began; an insert
-// writes every column the table has. Stamp columns (who edited it, when: the ones stamped in
+// writes every column the table has. A date column takes only a date or nothing, a number
+// column only a finite number or nothing. Stamp columns (who edited it, when: the ones stamped in
 // this edit) are written with every edit that writes anything, without that comparison: the
 // last editor's stamps win. Engine failures raise DatabaseError after the transaction was
 // rolled back.
@@ -24,7 +28,8 @@ public:
         ChangedByOthers, // editing: a changed (or required) column was changed in the table meanwhile
         StatusChanged,   // editing, deleting: the row's status is no longer the one read
         Duplicate,       // adding: a row with the same key exists
-        NotFoundAgain    // adding: the new row cannot be found by its key (rolled back)
+        NotFoundAgain,   // adding: the new row cannot be found by its key (rolled back)
+        InvalidValue     // a column cannot store its value (invalidField()): not a date, not a number
     };
 
     KeyedWriter(Database &database, const DataSet &set, const QString &table, QStringList stamps = {});
@@ -43,6 +48,11 @@ public:
     Outcome remove(const SqlStatement &conditions);
     // The status the row holds, after StatusChanged.
     const QString &storedStatus() const { return m_storedStatus; }
+    // The row as the table holds it after a save (every column, the row id included); empty
+    // when it cannot be found by its row id.
+    const QSqlRecord &storedRow() const { return m_stored; }
+    // The field whose value its column cannot store, after InvalidValue.
+    const QString &invalidField() const { return m_invalidField; }
 
     // The columns written by the last save (for tests and auditing of the writer itself).
     const QStringList &writtenColumns() const { return m_written; }
@@ -52,9 +62,10 @@ private:
     // The conditions with the required status added.
     SqlStatement guarded(const SqlStatement &conditions) const;
     QList<int> tableFields() const;
-    Outcome checkRequired(const class QSqlRecord &stored);
-    Outcome update(const SqlStatement &conditions, const class QSqlRecord &stored);
-    void insert();
+    Outcome checkRequired(const QSqlRecord &stored);
+    bool bindable(int field, const RowValues &current, QVariantList &values);
+    Outcome update(const SqlStatement &conditions, const QSqlRecord &stored);
+    Outcome insert();
 
     Database &m_db;
     const DataSet &m_set;
@@ -65,4 +76,6 @@ private:
     QString m_storedStatus;
     bool m_wholeRow = false;
     QStringList m_written;
+    QSqlRecord m_stored;
+    QString m_invalidField;
 };

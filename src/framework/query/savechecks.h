@@ -30,7 +30,8 @@ public:
     // Throws a Question where a check would ask (checks running in a transaction ask nothing).
     void deferQuestions() { m_deferQuestions = true; }
 
-    // Required fields, numbers, dates (a date is written back as "YYYY-MM-DD").
+    // Required fields, numbers, dates (a date is written back as "YYYY-MM-DD"), then the
+    // dates and numbers given to the columns the list does not check.
     bool checkFields(const TFieldsDataArray &fields);
     // The look-ups, in order. confirmed is the statement the user last let pass on this data
     // set; it is updated by the answers.
@@ -48,6 +49,7 @@ private:
         bool skipped = false;
         bool invalid = false;
     };
+    bool checkOtherColumns(const TFieldsDataArray &fields);
     Composed compose(const TCheckData &check, bool isNew) const;
     bool checkOne(const TCheckData &check, bool isNew, const Regenerate &regenerate, QString &confirmed);
     bool refuse(const TCheckData &check, const QString &statement, QString &confirmed);

@@ -399,17 +399,20 @@ void TZBQuery::saveInTransaction(SavePath path, bool isNew)
             m_confirmedCheck = question.statement;
             continue;
         }
-        if (path == SavePath::Keyed)
-            keyedSave(keyConditions(isNew ? currentValues() : originalValues(), QStringLiteral("数据保存过程发生错误")),
-                      isNew);
-        else
-            applyDirect(isNew);
+        const QSqlRecord stored = path == SavePath::Keyed
+                                      ? keyedSave(keyConditions(isNew ? currentValues() : originalValues(),
+                                                                QStringLiteral("数据保存过程发生错误")),
+                                                  isNew)
+                                      : applyDirect(isNew);
         try {
             transaction->commit();
         } catch (const DatabaseError &error) {
             failed(error);
         }
+        // The record shows what the table holds: columns another user changed meanwhile (and
+        // kept), values the table stores otherwise than typed.
         post(false);
+        showStored(m_tableName, stored);
         return;
     }
 }
@@ -430,7 +433,7 @@ void TZBQuery::requireAsRead(KeyedWriter &writer, const RowValues &read) const
         writer.requireStatus(QStringLiteral("STATUS"), DecimalText::valueText(valueIn(read, QStringLiteral("STATUS"))));
 }
 
-void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
+QSqlRecord TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
 {
     if (windowBeforePost())
         windowBeforePost()(*this);
@@ -458,12 +461,21 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
         refuse(QStringLiteral("数据库主键重复"));
     case KeyedWriter::Outcome::NotFoundAgain:
         refuse(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+    case KeyedWriter::Outcome::InvalidValue:
+        refuseInvalid(writer.invalidField());
     }
+    return writer.storedRow();
+}
+
+void TZBQuery::refuseInvalid(const QString &fieldName) const
+{
+    const DataField *field = findField(fieldName);
+    refuse((field ? field->displayLabel() : fieldName) + QStringLiteral("是错误的数据"));
 }
 
 // Without update statements the record is written by the table's own key; a failure is an
 // update error: the window hears of it, the record stays in editing, the error passes on.
-void TZBQuery::applyDirect(bool isNew)
+QSqlRecord TZBQuery::applyDirect(bool isNew)
 {
     const Schema::Table *table = Schema::table(m_tableName);
     try {
@@ -483,8 +495,11 @@ void TZBQuery::applyDirect(bool isNew)
             throw DatabaseError(QSqlError(QStringLiteral("duplicate key"), QStringLiteral("duplicate key"),
                                           QSqlError::StatementError, QStringLiteral("1555")),
                                 m_tableName);
+        if (outcome == KeyedWriter::Outcome::InvalidValue)
+            refuseInvalid(writer.invalidField());
         if (outcome != KeyedWriter::Outcome::Saved)
             throw RowChangedError(m_tableName);
+        return writer.storedRow();
     } catch (const DatabaseError &error) {
         fireUpdateError(error);
         throw;

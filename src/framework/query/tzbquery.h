@@ -140,8 +140,10 @@ private:
     void saveInTransaction(SavePath path, bool isNew);
     bool statusRulesApply() const;
     void requireAsRead(class KeyedWriter &writer, const RowValues &read) const;
-    void keyedSave(const SqlStatement &conditions, bool isNew);
-    void applyDirect(bool isNew);
+    // Write the record (in the caller's transaction) and return the row as stored.
+    QSqlRecord keyedSave(const SqlStatement &conditions, bool isNew);
+    QSqlRecord applyDirect(bool isNew);
+    [[noreturn]] void refuseInvalid(const QString &fieldName) const;
     void finishSave();
     void rememberCachedChange(bool isNew);
     void discardCachedChanges();

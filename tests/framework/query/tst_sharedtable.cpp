@@ -84,6 +84,8 @@ private slots:
     void deletingARowChangedMeanwhileDeletesNothing();
     void statusReadIsTheStatusWritten_data();
     void statusReadIsTheStatusWritten();
+    void saveShowsTheRowAsStored_data() { addUsers(); }
+    void saveShowsTheRowAsStored();
     void refreshShowsTheRowAsStored_data();
     void refreshShowsTheRowAsStored();
     void numberCheckedAndWrittenTogether();
@@ -234,6 +236,46 @@ void TestSharedTable::statusReadIsTheStatusWritten()
         a.SetRecordStatus(audited);
         QCOMPARE(stored(), audited + "/150.0/" + JournalFixture::user);
     }
+}
+
+// Another user changed another column of A's record meanwhile: A's save keeps it, and A's
+// record and footer show it.
+void TestSharedTable::saveShowsTheRowAsStored()
+{
+    QFETCH(bool, ownConnection);
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100, 40);
+    insertEntry(*m_db, "2", "200703000002", unaudited, 1, 1);
+    TZBQuery a;
+    JournalFixture::configure(a);
+    a.OpenData();
+    OtherUser other(*m_db, ownConnection);
+    other.query.EditRecord();
+    other.query.setValue("MONEY_OUT_NUMBER", 60);
+    other.query.SaveRecord();
+
+    a.EditRecord();
+    a.setValue("MONEY_INTO_NUMBER", 150);
+    a.SaveRecord();
+    QCOMPARE(a.value("MONEY_OUT_NUMBER").toDouble(), 60.0);
+    QCOMPARE(a.text("EDIT_NAME"), JournalFixture::user);
+    const auto tableSum = [this](const char *column) {
+        return m_db->scalar(QStringLiteral("SELECT SUM(%1) FROM ZB_INTO_OUT_MONEY_TABLE").arg(column)).toDouble();
+    };
+    QCOMPARE(a.sum("MONEY_OUT_NUMBER").toDouble(), tableSum("MONEY_OUT_NUMBER"));
+    // A new record too, once saved, is the table's row: another user's change to it shows.
+    a.AddRecord();
+    a.setValue("MONEY_OUT_NUMBER", 5);
+    a.SaveRecord();
+    QCOMPARE(a.sum("MONEY_OUT_NUMBER").toDouble(), tableSum("MONEY_OUT_NUMBER"));
+    other.query.reopen();
+    QVERIFY(other.query.last());
+    other.query.EditRecord();
+    other.query.setValue("MONEY_OUT_NUMBER", 7);
+    other.query.SaveRecord();
+    a.refreshCurrent();
+    QCOMPARE(a.value("MONEY_OUT_NUMBER").toDouble(), 7.0);
+    QCOMPARE(a.sum("MONEY_OUT_NUMBER").toDouble(), tableSum("MONEY_OUT_NUMBER"));
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
 }
 
 void TestSharedTable::refreshShowsTheRowAsStored_data()

@@ -123,6 +123,9 @@ private slots:
     void keyColumnNotShownTouchesNoOtherRow();
     void keyValueOfTheWrongKind_data();
     void keyValueOfTheWrongKind();
+    void datesAndNumbersOfEveryColumn_data();
+    void datesAndNumbersOfEveryColumn();
+    void savedValueIsHeldAsStored();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -682,15 +685,15 @@ void TestTZBQuery::numberAndDateSlotsTakeOnlyTheirKind_data()
                                   << "N"
                                   << ""
                                   << "MONEY_INTO_NUMBER" << false;
-    QTest::newRow("date") << "CREATE_DATE"
+    QTest::newRow("date") << "MONEY_TEXT_FIELD2"
                           << "D"
                           << "2007-3-1"
                           << "MONEY_DATE" << true;
-    QTest::newRow("impossible date") << "CREATE_DATE"
+    QTest::newRow("impossible date") << "MONEY_TEXT_FIELD2"
                                      << "D"
                                      << "2007-02-30"
                                      << "MONEY_DATE" << false;
-    QTest::newRow("not a date") << "CREATE_DATE"
+    QTest::newRow("not a date") << "MONEY_TEXT_FIELD2"
                                 << "D"
                                 << "it's"
                                 << "MONEY_DATE" << false;
@@ -1455,6 +1458,92 @@ void TestTZBQuery::keyValueOfTheWrongKind()
     QCOMPARE(m_messages->texts(), QStringList{message});
     QCOMPARE(m_db->count(journal), 1);
     QCOMPARE(j.query.recordCount(), 1);
+}
+
+void TestTZBQuery::datesAndNumbersOfEveryColumn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("internal");   // a change the program makes: no checks before saving
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("stored");
+    const QVariant nan = qQNaN();
+    QTest::newRow("date outside the list") << "MONEY_DATE_FIELD1" << QVariant("2007-3-5") << false << ""
+                                           << "2007-03-05";
+    QTest::newRow("impossible date outside the list")
+        << "MONEY_DATE_FIELD1" << QVariant("2007-02-30") << false << "MONEY_DATE_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("statement text in a date")
+        << "MONEY_DATE_FIELD2" << QVariant("' OR 1=1 --") << false << "MONEY_DATE_FIELD2是错误的数据"
+        << "";
+    QTest::newRow("not a number outside the list")
+        << "MONEY_NUMBER_FIELD1" << nan << false << "MONEY_NUMBER_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("infinite outside the list")
+        << "MONEY_NUMBER_FIELD2" << QVariant(qInf()) << false << "MONEY_NUMBER_FIELD2是错误的数据"
+        << "";
+    QTest::newRow("not a number in the list") << "MONEY_INTO_NUMBER" << nan << false << "资金收入是错误的数据"
+                                              << "";
+    QTest::newRow("program-made, impossible date")
+        << "MONEY_DATE_FIELD1" << QVariant("2007-02-30") << true << "MONEY_DATE_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("program-made, not a number")
+        << "MONEY_NUMBER_FIELD3" << QVariant("12abc") << true << "MONEY_NUMBER_FIELD3是错误的数据"
+        << "";
+}
+
+// A date column stores a date or nothing and a number column a finite number or nothing, whether
+// or not the field list names the column, and whether or not the checks before saving run.
+void TestTZBQuery::datesAndNumbersOfEveryColumn()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, internal);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    for (const bool adding : {false, true}) {
+        m_db->db().exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE"));
+        insertEntry(*m_db, "1", "200703000001", unaudited);
+        m_messages->clear();
+        Journal j;
+        j.query.InternalChange = internal;
+        if (adding)
+            j.query.AddRecord();
+        else
+            j.query.EditRecord();
+        j.query.setValue(field, value);
+        const QString read = "SELECT COUNT(*) || '/' || SUM(" + field + " IS NULL) FROM ZB_INTO_OUT_MONEY_TABLE";
+        const QString before = m_db->scalar(read).toString();
+        if (message.isEmpty()) {
+            j.query.SaveRecord();
+            QCOMPARE(m_db->scalar("SELECT " + field + " FROM ZB_INTO_OUT_MONEY_TABLE WHERE " + field + " IS NOT NULL")
+                         .toString(),
+                     stored);
+            QCOMPARE(j.query.text(field), stored);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+            QCOMPARE(m_messages->texts(), QStringList{message});
+            QCOMPARE(j.query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+            QCOMPARE(m_db->scalar(read).toString(), before);
+        }
+    }
+}
+
+// The record shows what the table stores: a half character is stored as U+FFFD, and the next
+// edit of the field is no conflict with another user.
+void TestTZBQuery::savedValueIsHeldAsStored()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", QString(QChar(0xD800)) + "x");
+    j.query.SaveRecord();
+    QCOMPARE(j.query.text("MONEY_TEXT_FIELD1"), QString(QChar(QChar::ReplacementCharacter)) + "x");
+    j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", "y");
+    j.query.SaveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(m_db->scalar("SELECT MONEY_TEXT_FIELD1 FROM ZB_INTO_OUT_MONEY_TABLE").toString(), "y");
 }
 
 QTEST_GUILESS_MAIN(TestTZBQuery)
