@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace FieldValue {
 
@@ -117,6 +118,11 @@ bool storable(FieldKind kind, const QVariant &value, QVariant *bound)
             return false;
         out = forBinding(kind, value);
         if (!isEmpty(value) && out.isNull())
+            return false;
+        // An integer column holds 32 bits; a longer number would be stored as another one.
+        if (kind == FieldKind::Integer && !out.isNull() &&
+            (out.toLongLong() < std::numeric_limits<qint32>::min() ||
+             out.toLongLong() > std::numeric_limits<qint32>::max()))
             return false;
         break;
     }

@@ -24,7 +24,8 @@ bool same(FieldKind kind, const QVariant &a, const QVariant &b);
 QVariant forBinding(FieldKind kind, const QVariant &value);
 // Whether a column of that kind can store the value: a date column only a date (a typed one
 // such as 2007-3-5 is stored as 2007-03-05) or nothing, a number column only a finite number
-// or nothing. bound receives the value to bind (as forBinding) when it can.
+// (an integer column one of 32 bits) or nothing. bound receives the value to bind (as
+// forBinding) when it can.
 bool storable(FieldKind kind, const QVariant &value, QVariant *bound = nullptr);
 
 } // namespace FieldValue
