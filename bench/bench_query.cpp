@@ -4,6 +4,7 @@
 #include "framework/sql/database.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/installation.h"
+#include "schema/tables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,11 @@ void fill(Database &db, int rows)
 {
     TransactionScope transaction(db);
     QSqlQuery insert(db.handle());
-    insert.prepare(QStringLiteral(
-        "INSERT INTO ZB_INTO_OUT_MONEY_TABLE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)"));
+    QStringList columns;
+    for (const Schema::Column &column : Schema::table(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"))->columns)
+        columns << column.name;
+    insert.prepare(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (%1) VALUES (?%2)")
+                       .arg(columns.join(QLatin1Char(',')), QStringLiteral(", ?").repeated(columns.size() - 1)));
     for (int i = 0; i < rows; ++i) {
         const QString id = QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
         const QString date = QDate(2000, 1, 1).addDays(i / 300).toString(Qt::ISODate);

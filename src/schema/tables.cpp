@@ -256,16 +256,35 @@ const Table *table(const QString &name)
     return nullptr;
 }
 
-QString createTableStatement(const Table &table, const QString &blobType)
+QString rowIdColumn()
+{
+    return QStringLiteral("ZB_ROW_ID");
+}
+
+bool isRowIdColumn(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return QStringView(name).mid(dot + 1).compare(rowIdColumn(), Qt::CaseInsensitive) == 0;
+}
+
+const Table &versionTable()
+{
+    static const Table table{QStringLiteral("SYS_SCHEMA_VERSION"), {integer("SCHEMA_VERSION")}, {}, {}};
+    return table;
+}
+
+QString createTableStatement(const Table &table, const Spelling &spelling)
 {
     QStringList parts;
     for (const Column &c : table.columns) {
         // SQLite would otherwise accept NULL in key columns.
         const QString notNull = table.key.contains(c.name) ? QStringLiteral(" NOT NULL") : QString();
-        parts.append(c.name + QLatin1Char(' ') + columnType(c, blobType) + notNull);
+        parts.append(c.name + QLatin1Char(' ') + columnType(c, spelling.blobType) + notNull);
     }
+    // Last, so that the table's own columns keep their positions.
+    parts.append(rowIdColumn() + QLatin1Char(' ') + spelling.rowIdType);
     if (!table.key.isEmpty())
-        parts.append(QStringLiteral("PRIMARY KEY (%1)").arg(table.key.join(QStringLiteral(", "))));
+        parts.append(QStringLiteral("UNIQUE (%1)").arg(table.key.join(QStringLiteral(", "))));
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
 }
 

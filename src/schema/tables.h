@@ -34,10 +34,31 @@ const QList<Table> &tables();
 // The table of that name (case-insensitive), or nullptr.
 const Table *table(const QString &name);
 
+// The column that every table carries after its own columns: a number the database gives each
+// new row and never gives again, not even after the row with the highest number was deleted.
+// Rows are paged and summed by it; it is none of the table's own columns (Table::columns does
+// not list it), no statement writes it, and no data set shows it.
+QString rowIdColumn();
+bool isRowIdColumn(const QString &name); // case-insensitive, ignoring a "TABLE." qualifier
+
+// The layout of the tables that a database holds, recorded in versionTable():
+//   1  the tables without row ids, keyed by a primary key (a database without versionTable())
+//   2  every table with its row id, the keys as unique constraints
+constexpr int layoutVersion = 2;
+// SYS_SCHEMA_VERSION: one row, the layout version in SCHEMA_VERSION. Not among tables().
+const Table &versionTable();
+
+// How the backend spells what engines differ on in a table definition.
+struct Spelling
+{
+    QString blobType;  // BLOB, BYTEA
+    QString rowIdType; // the row id's type and constraint, e.g. INTEGER PRIMARY KEY AUTOINCREMENT
+};
+
 // CREATE TABLE statement for a table, in SQL that SQLite and PostgreSQL both accept:
-// VARCHAR(n) text defaulting to '', INTEGER, DOUBLE PRECISION, DATE (ISO text), BLOB/BYTEA
-// chosen by blobType, and the key as PRIMARY KEY with its columns NOT NULL.
-QString createTableStatement(const Table &table, const QString &blobType = QStringLiteral("BLOB"));
+// VARCHAR(n) text defaulting to '', INTEGER, DOUBLE PRECISION, DATE (ISO text), the blob type
+// and the row id as spelled, and the key as a UNIQUE constraint with its columns NOT NULL.
+QString createTableStatement(const Table &table, const Spelling &spelling);
 // CREATE INDEX statements for a table's further indexes.
 QStringList createIndexStatements(const Table &table);
 

@@ -4,13 +4,18 @@
 #include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/system/datadirlock.h"
+#include "framework/system/datafunctions.h"
 #include "framework/system/engineconfig.h"
 #include "framework/system/installation.h"
+#include "framework/system/schemaupgrade.h"
+#include "schema/tables.h"
+#include "support/firstlayout.h"
 #include "support/recordingmessages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -237,6 +242,33 @@ private Q_SLOTS:
         QCOMPARE(startup.run(), StartupSequence::Outcome::DatabaseFailed);
         QVERIFY(!messages.shown.isEmpty());
         QVERIFY(!ui.calls.contains("enrolment"));
+    }
+
+    // A database of the first layout is upgraded at start-up and keeps its rows; one of a newer
+    // layout is refused unchanged.
+    void olderLayoutIsUpgradedNewerRefused()
+    {
+        install();
+        execOnInstallation("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('keep', 'me')");
+        {
+            auto db = Database::openSqliteFile(QDir(m_dataDir).filePath(Database::sqliteFileName()), "old");
+            FirstLayout::downgrade(*db);
+        }
+        {
+            RecordingMessages messages;
+            FakeUi ui;
+            StartupSequence startup(ui);
+            QCOMPARE(startup.run(), StartupSequence::Outcome::Enrolled);
+            QVERIFY(messages.shown.isEmpty());
+            Database &db = *Database::primary();
+            QCOMPARE(SchemaUpgrade::version(db), Schema::layoutVersion);
+            QCOMPARE(ScalarText(db, SqlStatement("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'keep'")), "me");
+            QVERIFY(db.handle().record("SYS_ID_TABLE").contains(Schema::rowIdColumn()));
+        }
+        execOnInstallation("UPDATE SYS_SCHEMA_VERSION SET SCHEMA_VERSION = 99");
+        expectRefused("数据库的结构版本为 99");
+        auto db = Database::openSqliteFile(QDir(m_dataDir).filePath(Database::sqliteFileName()), "check");
+        QCOMPARE(SchemaUpgrade::version(*db), 99);
     }
 
     void secondInstanceEndsWithoutDialog()

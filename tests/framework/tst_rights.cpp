@@ -22,7 +22,9 @@ private Q_SLOTS:
         const int g = rights.groupId(QStringLiteral("单位收支管理"));
         const int f = rights.functionId(g, QStringLiteral("单位收支数据统计报表"));
         QVERIFY(g > 0 && f > 0);
-        m_db->db().exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        m_db->db().exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, ADD_RIGHT, "
+                                       "EDIT_RIGHT, DELETE_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT, "
+                                       "CURRENCY_RIGHT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {QStringLiteral("U1"), g, f, QStringLiteral("否"), QStringLiteral("是"), QStringLiteral("是"),
                          QStringLiteral("是"), QStringLiteral("是"), QStringLiteral("是"), QStringLiteral("是")});
         m_db->db().exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) "

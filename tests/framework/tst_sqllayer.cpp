@@ -506,10 +506,12 @@ private Q_SLOTS:
         TestDatabase t;
         QCOMPARE(Schema::tables().size(), 45);
         for (const Schema::Table &table : Schema::tables()) {
+            // The table's own columns in their order, then the row id.
             const QSqlRecord record = t->handle().record(table.name);
-            QCOMPARE(record.count(), table.columns.size());
-            for (int i = 0; i < record.count(); ++i)
+            QCOMPARE(record.count(), table.columns.size() + 1);
+            for (int i = 0; i < table.columns.size(); ++i)
                 QCOMPARE(record.fieldName(i), table.columns.at(i).name);
+            QCOMPARE(record.fieldName(record.count() - 1), Schema::rowIdColumn());
         }
         QCOMPARE(t.count("SYS_COMPOSE_TABLE"), 3);
         QVERIFY_THROWS_EXCEPTION(DatabaseError,

@@ -6,6 +6,7 @@
 #include "framework/messages/messagesink.h"
 #include "framework/messages/silentabort.h"
 #include "framework/sql/database.h"
+#include "framework/sql/databaseerror.h"
 #include "framework/system/appstate.h"
 #include "framework/system/datadirlock.h"
 #include "framework/system/datafunctions.h"
@@ -112,14 +113,22 @@ bool StartupSequence::openDatabase(const EngineAlias &alias)
             if (!rejection.isEmpty())
                 throw SilentAbort();
         });
-        Database::setPrimary(m_db.get());
-        return true;
     } catch (const SilentAbort &) {
         return refuse(QStringLiteral("数据库文件 %1 不能使用：%2。").arg(QDir::toNativeSeparators(file), rejection));
     } catch (...) {
         HandleCurrentError();
         return false;
     }
+    // A database of an earlier layout is brought to this program's before anything reads it.
+    try {
+        Installation::upgradeDatabase(*m_db);
+    } catch (const DatabaseError &e) {
+        m_db.reset();
+        return refuse(QStringLiteral("数据库文件 %1 不能升级到本程序使用的结构，数据库没有改变：%2")
+                          .arg(QDir::toNativeSeparators(file), e.text()));
+    }
+    Database::setPrimary(m_db.get());
+    return true;
 }
 
 bool StartupSequence::takeLock(const QString &dataDir)

@@ -46,6 +46,9 @@ QString AutoNumber::period(const Request &request)
     }
 }
 
+// Only values of the expected form count: prefix, period and exactly the counter's digits (with
+// width 0, up to the 15 digits a counter may have), so that the largest is the largest number and
+// a hand-typed value such as "200703A" or a text order in which "9" follows "10" are left aside.
 SqlStatement AutoNumber::statement(const Request &request)
 {
     const QString &f = request.field;
@@ -54,29 +57,45 @@ SqlStatement AutoNumber::statement(const Request &request)
     const QString p = period(request);
     const int k = static_cast<int>(p.size());
     const int w = request.width;
+    const int d = w - k;
     const bool counted = request.kind.toUpper() != QLatin1Char('C');
 
     SqlStatement s("SELECT MAX(");
     if (!counted && w == 0) {
-        s << f << ") From " << request.table;
-    } else if (counted) {
-        s.substring(f, l + k + 1, w, spelling) << ") From " << request.table << " WHERE ";
+        const SqlStatement counter = l > 0 ? SqlStatement().substring(f, l + 1, maxDigits, spelling) : SqlStatement(f);
+        s << "CAST(" << counter << " AS BIGINT)) From " << request.table << " WHERE ";
         if (l > 0) {
-            s.substring(f, l + 1, k, spelling) << "= ";
-            s.text(p) << " AND  ";
+            s.substring(f, 1, l, spelling) << " = ";
+            s.text(request.prefix) << " AND ";
+        }
+        s.charLength(SqlStatement(f)) << " BETWEEN " << QString::number(l + 1) << " AND "
+                                      << QString::number(l + maxDigits) << " AND ";
+        s.digitsOnly(counter);
+    } else {
+        if (counted) {
+            s.substring(f, l + k + 1, w, spelling) << ") From " << request.table << " WHERE ";
+            if (l > 0) {
+                s.substring(f, l + 1, k, spelling) << "= ";
+                s.text(p) << " AND  ";
+                s.substring(f, 1, l, spelling) << " = ";
+                s.text(request.prefix);
+            } else {
+                const bool month = request.kind.toUpper() == QLatin1Char('M');
+                s.substring(f, 1, k, substringSpelling(request.sqlType, month)) << "= ";
+                s.text(p);
+            }
+        } else if (l > 0) {
+            s.substring(f, l + 1, w, spelling) << ") From " << request.table << " WHERE ";
             s.substring(f, 1, l, spelling) << " = ";
             s.text(request.prefix);
         } else {
-            const bool month = request.kind.toUpper() == QLatin1Char('M');
-            s.substring(f, 1, k, substringSpelling(request.sqlType, month)) << "= ";
-            s.text(p);
+            s.substring(f, 1, w, spelling) << ") From " << request.table;
         }
-    } else if (l > 0) {
-        s.substring(f, l + 1, w, spelling) << ") From " << request.table << " WHERE ";
-        s.substring(f, 1, l, spelling) << " = ";
-        s.text(request.prefix);
-    } else {
-        s.substring(f, 1, w, spelling) << ") From " << request.table;
+        if (d > 0) {
+            s << (l > 0 || counted ? " AND " : " WHERE ");
+            s.charLength(SqlStatement(f)) << " = " << QString::number(l + k + d) << " AND ";
+            s.digitsOnly(SqlStatement().substring(f, l + k + 1, d, spelling));
+        }
     }
     if (!request.extraCondition.isEmpty()) {
         const bool hasWhere = s.fixedText(SqlDialect::local()).contains(QLatin1String("WHERE"), Qt::CaseInsensitive);
@@ -97,7 +116,7 @@ std::optional<QString> AutoNumber::nextValue(const Request &request, const QStri
     }
     const QString p = period(request);
     const int digits = request.width - static_cast<int>(p.size());
-    if (digits <= 0 || digits > 15)
+    if (digits <= 0 || digits > maxDigits)
         return std::nullopt;
     QString padded = maxResult + QStringLiteral("000000000");
     if (padded.size() < digits)

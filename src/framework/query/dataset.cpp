@@ -1,6 +1,7 @@
 #include "framework/query/dataset.h"
 
 #include "framework/query/fieldvalue.h"
+#include "framework/query/keyconditions.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/sqlstatement.h"
@@ -146,7 +147,7 @@ void DataSet::open()
 // or its id statement cannot run (a comment ending its column list, say).
 bool DataSet::openPaged(Database &db, const SelectShape &shape)
 {
-    if (!shape.isPageable() || db.backend() != Database::Backend::Sqlite)
+    if (!shape.isPageable())
         return false;
     QVector<qint64> ids;
     try {
@@ -155,7 +156,7 @@ bool DataSet::openPaged(Database &db, const SelectShape &shape)
             ids.append(keys.value(0).toLongLong());
         // The fields are typed from a row, as when reading whole: a computed column has no
         // declared type, only the type of its values.
-        buildFields(db.exec(shape.pageStatement(ids.mid(0, 1))).record(), shape.baseTable(), true);
+        buildFields(db.exec(shape.pageStatement(ids.mid(0, 1))).record(), shape.baseTable());
     } catch (const DatabaseError &) {
         return false;
     }
@@ -167,7 +168,7 @@ bool DataSet::openPaged(Database &db, const SelectShape &shape)
 void DataSet::openWhole(Database &db, const QString &statement, const SelectShape &shape)
 {
     QSqlQuery query = db.exec(statement);
-    buildFields(query.record(), shape.baseTable(), false);
+    buildFields(query.record(), shape.baseTable());
     loadLookups();
     m_store.reset({}, nullptr);
     while (query.next())
@@ -237,12 +238,14 @@ void DataSet::close()
     emit stateChanged();
 }
 
-void DataSet::buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId)
+// The row ids of the tables (the one a page is read by among them) are no fields.
+void DataSet::buildFields(const QSqlRecord &record, const QString &baseTable)
 {
     m_fields.clear();
     m_resultColumn.clear();
-    const int columns = record.count() - (lastIsRowId ? 1 : 0);
-    for (int i = 0; i < columns; ++i) {
+    for (int i = 0; i < record.count(); ++i) {
+        if (Schema::isRowIdColumn(record.fieldName(i)))
+            continue;
         QString name = record.fieldName(i).toUpper();
         if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
             name = name.mid(dot + 1);
@@ -576,8 +579,60 @@ void DataSet::refreshCurrent()
     if (m_current < 0 || isEditing())
         return;
     m_store.dropCache();
+    if (!m_store.forget(m_current))
+        rereadHeld(m_current);
     loadCurrent();
     emit rowChanged(m_current);
+}
+
+void DataSet::showStored(const QString &table, const QSqlRecord &stored)
+{
+    if (m_current < 0 || isEditing() || stored.isEmpty())
+        return;
+    const RowValues values = withStored(m_currentValues, stored);
+    const int idColumn = stored.indexOf(Schema::rowIdColumn());
+    const qint64 id = idColumn >= 0 ? stored.value(idColumn).toLongLong() : 0;
+    const bool paged = m_store.fetches() && m_shape && m_shape->baseTable().compare(table, Qt::CaseInsensitive) == 0;
+    try {
+        if (id > 0 && paged) {
+            m_store.rebind(m_current, id);
+            loadCurrent();
+        } else {
+            m_store.put(m_current, values);
+            m_currentValues = values;
+        }
+    } catch (const DatabaseError &) {
+        m_store.put(m_current, values);
+        m_currentValues = values;
+    }
+    emit rowChanged(m_current);
+}
+
+void DataSet::rereadHeld(int row)
+{
+    const Schema::Table *table = m_shape ? Schema::table(m_shape->baseTable()) : nullptr;
+    if (!table || table->key.isEmpty())
+        return;
+    const RowValues values = m_store.row(row);
+    const std::optional<SqlStatement> conditions = KeyConditions::build(table->key, *this, values);
+    if (!conditions)
+        return;
+    SqlStatement statement(QStringLiteral("SELECT * FROM ") + table->name + QStringLiteral(" WHERE "));
+    statement << *conditions;
+    QSqlQuery query = database().exec(statement);
+    m_store.put(row, query.next() ? withStored(values, query.record()) : RowValues(fieldCount()));
+}
+
+RowValues DataSet::withStored(RowValues values, const QSqlRecord &stored) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const DataField &f = m_fields.at(i);
+        const int column = stored.indexOf(f.name());
+        if (f.isData() && column >= 0)
+            values[i] = f.fromDatabase(stored.value(column));
+    }
+    complete(values);
+    return values;
 }
 
 // The rows shown are summed, no more and no fewer: rows held here (new ones, posted ones, all

@@ -22,10 +22,11 @@ class DatabaseError;
 //
 // Opening never reads the whole result: a statement over one table reads only its row ids in
 // order and fetches rows by pages when a view or the cursor reaches them (other statements are
-// read whole). Editing works on a buffer; post() puts the buffer into the row, cancel() throws
-// it away. The data set itself writes nothing to the database: its users (TZBQuery) do that and
-// post afterwards. Sums over the rows come from the database where the rows are not in memory
-// (sum()).
+// read whole). A row id is never given twice, so a row shown is always the row listed when the
+// data set was opened: rows others add appear only when it is opened again, rows others delete
+// read as empty. The row id columns themselves are never fields. Editing works on a buffer; post() puts the buffer into
+// the row, cancel() throws it away. The data set itself writes nothing to the database: its users (TZBQuery) do that
+// and post afterwards. Sums over the rows come from the database where the rows are not in memory (sum()).
 //
 // Events: for each of before-insert, before-edit, before-post, after-open, after-scroll and
 // update-error the derived component's handler (the virtual on...() function) runs first, then
@@ -132,8 +133,10 @@ public:
     // A row's identity, stable while the data set is open, and the row it names (-1: gone).
     qint64 rowId(int row) const { return m_store.idAt(row); }
     int rowOfId(qint64 id) const { return m_store.indexOf(id); }
-    // Reads the current row again from the database.
-    void refreshCurrent();
+    // Reads the current row again as the table holds it, whatever this data set did to it
+    // before (values it posted included); a row the table no longer holds reads as empty.
+    // Nothing happens while editing. Throws DatabaseError.
+    virtual void refreshCurrent();
 
     // The sum of a field over the rows of the data set as shown (rows held in memory by their
     // values, the others from the database); a calculated field needs its sum expression, and
@@ -171,6 +174,10 @@ protected:
 
     void fireAfterScroll();
     void fireUpdateError(const DatabaseError &error);
+    // Shows the current row as table stored it after a save: read again through the statement
+    // by its row id when the statement pages over that table, else with the stored columns put
+    // in by name. Never throws: the posted values stay where the row cannot be read.
+    void showStored(const QString &table, const QSqlRecord &stored);
     // The window's own handlers, for components that call them at a moment of their own.
     const Handler &windowBeforePost() const { return m_beforePost; }
     const Handler &windowAfterScroll() const { return m_afterScroll; }
@@ -179,7 +186,7 @@ private:
     QString statementText() const;
     bool openPaged(Database &db, const SelectShape &shape);
     void openWhole(Database &db, const QString &statement, const SelectShape &shape);
-    void buildFields(const QSqlRecord &record, const QString &baseTable, bool lastIsRowId);
+    void buildFields(const QSqlRecord &record, const QString &baseTable);
     void loadLookups();
     RowValues rowFromQuery(const class QSqlQuery &query) const;
     QHash<qint64, RowValues> fetchRows(const QVector<qint64> &ids) const;
@@ -187,6 +194,10 @@ private:
     void setState(State state);
     RowValues rowValues(int row);
     void loadCurrent();
+    // Reads the row held at row (of a statement read whole) again by its table's key.
+    void rereadHeld(int row);
+    // The row's values with the columns of a table's stored row put in, by name.
+    RowValues withStored(RowValues values, const QSqlRecord &stored) const;
 
     Database *m_database = nullptr;
     QString m_databaseName;

@@ -1,15 +1,20 @@
 #include "framework/query/fieldvalue.h"
 
+#include "framework/sql/sqldialect.h"
 #include "framework/text/decimaltext.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace FieldValue {
 
 bool isEmpty(const QVariant &value)
 {
+    // A number that is none (not-a-number, infinite) reads as empty text, but it is not nothing.
+    if ((value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) && !std::isfinite(value.toDouble()))
+        return false;
     return value.isNull() || DecimalText::valueText(value).isEmpty();
 }
 
@@ -100,6 +105,43 @@ QVariant forBinding(FieldKind kind, const QVariant &value)
         return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
     }
     return value;
+}
+
+bool storable(FieldKind kind, const QVariant &value, QVariant *bound)
+{
+    QVariant out;
+    switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Float: {
+        double number = 0;
+        if (!isEmpty(value) && (!readNumber(DecimalText::valueText(value), &number) || !std::isfinite(number)))
+            return false;
+        out = forBinding(kind, value);
+        if (!isEmpty(value) && out.isNull())
+            return false;
+        // An integer column holds 32 bits; a longer number would be stored as another one.
+        if (kind == FieldKind::Integer && !out.isNull() &&
+            (out.toLongLong() < std::numeric_limits<qint32>::min() ||
+             out.toLongLong() > std::numeric_limits<qint32>::max()))
+            return false;
+        break;
+    }
+    case FieldKind::Date:
+        if (isEmpty(value)) {
+            out = forBinding(kind, value);
+        } else {
+            const QDate date = readDate(value.toString());
+            if (!SqlDialect::isWritableDate(date))
+                return false;
+            out = date.toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        break;
+    default:
+        out = forBinding(kind, value);
+    }
+    if (bound)
+        *bound = out;
+    return true;
 }
 
 } // namespace FieldValue

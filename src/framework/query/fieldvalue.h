@@ -9,7 +9,7 @@
 // Reading, comparing and storing field values by their kind.
 namespace FieldValue {
 
-// Null, or text that is empty.
+// Null, or text that is empty (a number that is not finite is not empty).
 bool isEmpty(const QVariant &value);
 // True when text is a number as a user may type it (a leading "￥" and thousands separators
 // allowed); value receives it.
@@ -22,5 +22,10 @@ bool same(FieldKind kind, const QVariant &a, const QVariant &b);
 // The value as it is bound into a statement for a column of that kind: text never null,
 // empty numbers and dates null, integers rounded to the nearest.
 QVariant forBinding(FieldKind kind, const QVariant &value);
+// Whether a column of that kind can store the value: a date column only a date (a typed one
+// such as 2007-3-5 is stored as 2007-03-05) or nothing, a number column only a finite number
+// (an integer column one of 32 bits) or nothing. bound receives the value to bind (as
+// forBinding) when it can.
+bool storable(FieldKind kind, const QVariant &value, QVariant *bound = nullptr);
 
 } // namespace FieldValue

@@ -28,8 +28,10 @@ bool InsertItems::apply(const TInsertData &item, bool regenerating, const Contex
             m_set.setValue(item.FieldName, item.Value);
         return true;
     case 'T':
-        if (hasField)
+        if (hasField) {
             m_set.setValue(item.FieldName, item.Prefix + nextStamp());
+            drawn(item.FieldName);
+        }
         return true;
     case 'L':
         if (!regenerating && hasField)
@@ -79,7 +81,20 @@ bool InsertItems::applyNumber(const TInsertData &item, const Context &context)
         return false;
     }
     m_set.setValue(item.FieldName, *value);
+    drawn(item.FieldName);
     return true;
+}
+
+void InsertItems::drawn(const QString &fieldName)
+{
+    // As the field holds it (cut to its width).
+    m_drawn.insert(fieldName.toUpper(), m_set.text(fieldName));
+}
+
+bool InsertItems::isDrawn(const QString &fieldName, const QString &value) const
+{
+    const auto it = m_drawn.constFind(fieldName.toUpper());
+    return it != m_drawn.constEnd() && *it == value;
 }
 
 // Stamps to the second; a second stamp within the same second steps on to the next second, so

@@ -4,6 +4,7 @@
 #include "framework/system/appstate.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -36,11 +37,19 @@ public:
     // The clock of the stamps (tests replace it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
+    // Whether the field holds the value last drawn for it (a stamp or a number) since
+    // forgetDrawn(): a value the program made, which it may draw anew, not one the user typed.
+    bool isDrawn(const QString &fieldName, const QString &value) const;
+    void forgetDrawn() { m_drawn.clear(); }
+
 private:
     bool applyNumber(const TInsertData &item, const Context &context);
     QString nextStamp();
 
+    void drawn(const QString &fieldName);
+
     DataSet &m_set;
     std::function<QDateTime()> m_clock;
     QDateTime m_lastStamp;
+    QHash<QString, QString> m_drawn; // upper-case field name -> value drawn
 };

@@ -85,3 +85,25 @@ void RowStore::remove(int pos)
     m_held.remove(id);
     m_cache.remove(id);
 }
+
+bool RowStore::forget(int pos)
+{
+    const qint64 id = m_ids.at(pos);
+    if (id < 0)
+        return false;
+    m_held.remove(id);
+    m_cache.remove(id);
+    return true;
+}
+
+void RowStore::rebind(int pos, qint64 id)
+{
+    m_held.remove(m_ids.at(pos));
+    m_ids[pos] = id;
+    m_held.remove(id);
+    m_cache.remove(id);
+    if (!m_fetcher)
+        return;
+    const QHash<qint64, RowValues> rows = m_fetcher({id});
+    m_cache.insert(id, rows.value(id));
+}

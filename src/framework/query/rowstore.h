@@ -38,6 +38,14 @@ public:
     void remove(int pos);
     // Forgets the rows read from the database, so that they are read again.
     void dropCache() { m_cache.clear(); }
+    // Whether rows of the database are read through the fetcher (else every row is held here).
+    bool fetches() const { return bool(m_fetcher); }
+    // Forgets what is held and cached for the database row at pos, so that the database's row
+    // is read again; false (and nothing forgotten) for a row held here only.
+    bool forget(int pos);
+    // Makes the row at pos the database row id (a new row once written, a held row found in
+    // the database), forgets what was held for it, and reads it (may throw DatabaseError).
+    void rebind(int pos, qint64 id);
 
 private:
     void fetchAround(int pos);

@@ -52,7 +52,8 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
         if (item.Required && value.isEmpty() &&
             (item.Control.isEmpty() || !m_window || m_window->controlText(item.Control).isEmpty())) {
             refusal = item.DisplayName + QStringLiteral("必须有一个值");
-        } else if (item.ValueKind == QLatin1String("N") && !blank && !FieldValue::readNumber(value)) {
+        } else if (item.ValueKind == QLatin1String("N") &&
+                   !FieldValue::storable(FieldKind::Float, m_set.value(item.FieldName))) {
             refusal = item.DisplayName + QStringLiteral("是错误的数据");
         } else if (field->kind() == FieldKind::Integer && !blank && !fitsIntegerColumn(value)) {
             // The column holds 32 bits; a longer number would be stored as another one.
@@ -69,6 +70,35 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
             focusRefused(item);
             return false;
         }
+    }
+    return checkOtherColumns(fields);
+}
+
+// A date or number column stores only a date or a number, whether or not the field list names
+// it; the values it is given in this edit are checked (what another user stored is not).
+bool SaveChecks::checkOtherColumns(const TFieldsDataArray &fields)
+{
+    const bool isNew = m_set.state() == DataSet::State::Insert;
+    const RowValues current = m_set.currentValues();
+    const RowValues &original = m_set.originalValues();
+    for (int i = 0; i < m_set.fieldCount(); ++i) {
+        const DataField &field = m_set.field(i);
+        const bool checked =
+            field.kind() == FieldKind::Date || field.kind() == FieldKind::Float || field.kind() == FieldKind::Integer;
+        if (!field.isData() || !checked ||
+            (!isNew && FieldValue::same(field.kind(), current.value(i), original.value(i))) ||
+            FieldValue::storable(field.kind(), current.value(i)))
+            continue;
+        const auto item = std::find_if(fields.cbegin(), fields.cend(), [&](const TFieldsData &d) {
+            return d.FieldName.compare(field.name(), Qt::CaseInsensitive) == 0;
+        });
+        ShowWarning((item != fields.cend() ? item->DisplayName : field.displayLabel()) +
+                    QStringLiteral("是错误的数据"));
+        if (item != fields.cend())
+            focusRefused(*item);
+        else if (m_window)
+            m_window->focusFieldEditor(field.name());
+        return false;
     }
     return true;
 }
@@ -192,6 +222,8 @@ bool SaveChecks::refuse(const TCheckData &check, const QString &statement, QStri
     }
     if (!confirmed.isEmpty() && confirmed == statement)
         return true;
+    if (m_deferQuestions)
+        throw Question{check.Message, statement};
     if (ShowConfirm(check.Message)) {
         confirmed = statement;
         return true;

@@ -19,9 +19,19 @@ public:
     // was made.
     using Regenerate = std::function<bool(const TCheckData &check)>;
 
-    SaveChecks(DataSet &set, Database &database, TZBQueryWindow *window);
+    // A check that would ask the user, thrown instead of asking by deferQuestions() checks.
+    struct Question
+    {
+        QString message;
+        QString statement; // the statement whose finding is asked about
+    };
 
-    // Required fields, numbers, dates (a date is written back as "YYYY-MM-DD").
+    SaveChecks(DataSet &set, Database &database, TZBQueryWindow *window);
+    // Throws a Question where a check would ask (checks running in a transaction ask nothing).
+    void deferQuestions() { m_deferQuestions = true; }
+
+    // Required fields, numbers, dates (a date is written back as "YYYY-MM-DD"), then the
+    // dates and numbers given to the columns the list does not check.
     bool checkFields(const TFieldsDataArray &fields);
     // The look-ups, in order. confirmed is the statement the user last let pass on this data
     // set; it is updated by the answers.
@@ -39,6 +49,7 @@ private:
         bool skipped = false;
         bool invalid = false;
     };
+    bool checkOtherColumns(const TFieldsDataArray &fields);
     Composed compose(const TCheckData &check, bool isNew) const;
     bool checkOne(const TCheckData &check, bool isNew, const Regenerate &regenerate, QString &confirmed);
     bool refuse(const TCheckData &check, const QString &statement, QString &confirmed);
@@ -48,4 +59,5 @@ private:
     DataSet &m_set;
     Database &m_db;
     TZBQueryWindow *m_window;
+    bool m_deferQuestions = false;
 };

@@ -1,5 +1,7 @@
 #include "framework/query/selectshape.h"
 
+#include "schema/tables.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -105,6 +107,11 @@ qsizetype keyword(const QString &masked, const char *word, qsizetype from = 0)
 
 } // namespace
 
+QString SelectShape::rowIdRef() const
+{
+    return tableRef() + QLatin1Char('.') + Schema::rowIdColumn();
+}
+
 SelectShape::SelectShape(const QString &statement)
     : m_statement(statement.trimmed())
 {
@@ -148,8 +155,8 @@ SelectShape::SelectShape(const QString &statement)
                        keyword(masked, "DISTINCT") < 0 && keyword(masked, "GROUP") < 0 &&
                        keyword(masked, "UNION") < 0 && keyword(masked, "HAVING") < 0 && keyword(masked, "LIMIT") < 0;
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    m_pageable =
-        plain && identifier.match(m_table).hasMatch() && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
+    // Only a table of ours carries the row id that rows are paged by.
+    m_pageable = plain && Schema::table(m_table) && (m_alias.isEmpty() || identifier.match(m_alias).hasMatch());
 }
 
 // The statement's own columns stay in, so that its ORDER BY means what it means when the
@@ -159,12 +166,12 @@ SelectShape::SelectShape(const QString &statement)
 QString SelectShape::keyStatement() const
 {
     return QStringLiteral("SELECT ZB_ROW_KEY FROM (SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") +
-           tableRef() + QStringLiteral(".rowid AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n)");
+           rowIdRef() + QStringLiteral(" AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n)");
 }
 
 QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
 {
-    return rowsStatement(m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".rowid"), rowIds);
+    return rowsStatement(m_selectList.trimmed() + QStringLiteral(", ") + rowIdRef(), rowIds);
 }
 
 // The statement's columns come first, so that a name means what it means in the statement; the
@@ -173,7 +180,7 @@ QStringList SelectShape::sumStatements(const QString &expression, QVector<qint64
 {
     std::sort(rowIds.begin(), rowIds.end());
     rowIds.erase(std::unique(rowIds.begin(), rowIds.end()), rowIds.end());
-    const QString id = tableRef() + QStringLiteral(".rowid");
+    const QString id = rowIdRef();
     const QString head = QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (SELECT ") +
                          m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".* FROM ") +
                          m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
@@ -219,8 +226,8 @@ QString SelectShape::rowsStatement(const QString &columns, const QVector<qint64>
         ids += QString::number(id);
     }
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + m_table +
-           (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) + QStringLiteral(" WHERE ") + tableRef() +
-           QStringLiteral(".rowid IN (") + ids + QLatin1Char(')');
+           (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) + QStringLiteral(" WHERE ") + rowIdRef() +
+           QStringLiteral(" IN (") + ids + QLatin1Char(')');
 }
 
 QString SelectShape::sumStatement(const QString &expression) const

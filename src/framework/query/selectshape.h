@@ -4,10 +4,11 @@
 #include <QStringList>
 #include <QVector>
 
-// The outline of a SELECT statement as far as paging needs it. A statement over one table
-// (with an optional alias, a WHERE and an ORDER BY, no DISTINCT, grouping, union or limit, and
-// no aggregate or window function among its columns) is pageable: its row ids can be read in
-// order first and its rows fetched later by id. Any other statement is read whole.
+// The outline of a SELECT statement as far as paging needs it. A statement over one table of the
+// schema (with an optional alias, a WHERE and an ORDER BY, no DISTINCT, grouping, union or limit,
+// and no aggregate or window function among its columns) is pageable: its row ids
+// (Schema::rowIdColumn(), never given twice) can be read in order first and its rows fetched
+// later by id. Any other statement is read whole.
 class SelectShape
 {
 public:
@@ -42,6 +43,7 @@ public:
 private:
     void findOrder(const QString &masked, qsizetype from);
     QString tableRef() const { return m_alias.isEmpty() ? m_table : m_alias; }
+    QString rowIdRef() const;
     // SELECT columns FROM the table WHERE its row id is one of rowIds.
     QString rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const;
 

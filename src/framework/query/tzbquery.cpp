@@ -11,6 +11,17 @@
 #include "framework/sql/transactionscope.h"
 #include "schema/tables.h"
 
+#include <QScopeGuard>
+
+namespace {
+
+QString changedByOthers()
+{
+    return QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据");
+}
+
+} // namespace
+
 TZBQuery::TZBQuery(QObject *parent)
     : DataSet(parent)
     , m_items(*this)
@@ -91,6 +102,15 @@ void TZBQuery::reopen()
         refuse(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
     CloseData();
     OpenData();
+}
+
+void TZBQuery::refreshCurrent()
+{
+    const qint64 id = currentRow() >= 0 ? rowId(currentRow()) : 0;
+    if (std::any_of(m_cachedChanges.cbegin(), m_cachedChanges.cend(),
+                    [id](const CachedChange &change) { return change.rowId == id; }))
+        refuse(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+    DataSet::refreshCurrent();
 }
 
 void TZBQuery::applyFieldList()
@@ -192,6 +212,7 @@ void TZBQuery::AddRecord()
         if (InternalChange && ZBDS)
             ZBDS->setActiveColour(false);
         SaveChecks::forget(m_checkData);
+        m_items.forgetDrawn();
         setGridsEditing(true);
         for (const TInsertData &item : std::as_const(m_insertData)) {
             if (!m_items.apply(item, false, insertContext())) {
@@ -289,45 +310,135 @@ SqlStatement TZBQuery::keyConditions(const RowValues &values, const QString &fai
     return *conditions;
 }
 
+TZBQuery::SavePath TZBQuery::savePath() const
+{
+    const auto direct = [this] {
+        const Schema::Table *table = Schema::table(m_tableName);
+        return table && !table->key.isEmpty() ? SavePath::Direct : SavePath::Post;
+    };
+    if (CacheOnly)
+        return SavePath::Cache;
+    // A data set without cached updates posts straight into its table.
+    if (!CachedUpdates)
+        return direct();
+    if (SqlType == TSqlType::urStandard || KeyedSave) {
+        if (!m_tableName.isEmpty() && hasConditions())
+            return SavePath::Keyed;
+        if (SqlType != TSqlType::urStandard)
+            return SavePath::Refused;
+    }
+    return direct();
+}
+
 void TZBQuery::SaveRecord()
 {
     if (!isEditing())
         throw SilentAbort();
     const bool isNew = state() == State::Insert;
-    if (!InternalChange) {
-        SaveChecks checks(*this, database(), Window);
-        if (!checks.checkFields(m_fieldsData))
-            throw SilentAbort();
-        const auto regenerate = [this](const TCheckData &check) { return RegenerateField(check.KeyField); };
-        if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
-            throw SilentAbort();
-    }
-    const bool keyed = !m_tableName.isEmpty() && hasConditions();
-    if (CacheOnly) {
-        rememberCachedChange(isNew);
-        post();
-    } else if (!CachedUpdates) {
-        // A data set without cached updates posts straight into its table.
-        applyDirect(isNew);
-    } else if (SqlType == TSqlType::urStandard || KeyedSave) {
-        if (keyed)
-            keyedSave(keyConditions(isNew ? currentValues() : originalValues(), QStringLiteral("数据保存过程发生错误")),
-                      isNew);
-        else if (SqlType != TSqlType::urStandard)
-            refuse(QStringLiteral("没有TableName或LSQLEND"));
-        else
-            applyDirect(isNew);
+    if (!InternalChange && !SaveChecks(*this, database(), Window).checkFields(m_fieldsData))
+        throw SilentAbort();
+    const SavePath path = savePath();
+    if (path == SavePath::Keyed || path == SavePath::Direct) {
+        saveInTransaction(path, isNew);
     } else {
-        applyDirect(isNew);
+        // Nothing is written: the checks need no transaction.
+        checkLookups(isNew, false);
+        if (path == SavePath::Refused)
+            refuse(QStringLiteral("没有TableName或LSQLEND"));
+        if (path == SavePath::Cache)
+            rememberCachedChange(isNew);
+        post();
     }
     finishSave();
 }
 
-void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
+void TZBQuery::checkLookups(bool isNew, bool deferQuestions)
+{
+    if (InternalChange)
+        return;
+    SaveChecks checks(*this, database(), Window);
+    if (deferQuestions)
+        checks.deferQuestions();
+    // Only a number the program drew for this new record, unchanged since, is drawn anew; a
+    // number the user typed stays the user's, refused by the check's message.
+    const auto regenerate = [this, isNew](const TCheckData &check) {
+        return isNew && m_items.isDrawn(check.KeyField, text(check.KeyField)) && RegenerateField(check.KeyField);
+    };
+    if (!checks.checkLookups(m_checkData, isNew, regenerate, m_confirmedCheck))
+        throw SilentAbort();
+}
+
+// The look-ups and the write run in one write transaction, so that what the checks found (a
+// number not yet taken, a row that exists) still holds when the record is written, whatever
+// other workstations write meanwhile. A check's question is asked with the transaction rolled
+// back (no workstation waits for the user), and the checks then run again.
+void TZBQuery::saveInTransaction(SavePath path, bool isNew)
+{
+    // A failure of the transaction itself is reported as a failure of the write would be.
+    const auto failed = [this, path](const DatabaseError &error) {
+        if (path == SavePath::Keyed)
+            refuse(QStringLiteral("数据保存过程发生错误"));
+        fireUpdateError(error);
+        throw error;
+    };
+    for (;;) {
+        std::optional<TransactionScope> transaction;
+        try {
+            transaction.emplace(database());
+        } catch (const DatabaseError &error) {
+            failed(error);
+        }
+        try {
+            checkLookups(isNew, true);
+        } catch (const SaveChecks::Question &question) {
+            transaction.reset();
+            if (!ShowConfirm(question.message)) {
+                m_confirmedCheck.clear();
+                throw SilentAbort();
+            }
+            m_confirmedCheck = question.statement;
+            continue;
+        }
+        const QSqlRecord stored = path == SavePath::Keyed
+                                      ? keyedSave(keyConditions(isNew ? currentValues() : originalValues(),
+                                                                QStringLiteral("数据保存过程发生错误")),
+                                                  isNew)
+                                      : applyDirect(isNew);
+        try {
+            transaction->commit();
+        } catch (const DatabaseError &error) {
+            failed(error);
+        }
+        // The record shows what the table holds: columns another user changed meanwhile (and
+        // kept), values the table stores otherwise than typed.
+        post(false);
+        showStored(m_tableName, stored);
+        return;
+    }
+}
+
+bool TZBQuery::statusRulesApply() const
+{
+    return ActiveStatus && findField(QStringLiteral("STATUS")) &&
+           (!m_rules.allowed().isEmpty() || !m_rules.forbidden().isEmpty());
+}
+
+// The rules were checked against the status this window read; the write holds only while the
+// table still holds it. An audit posts only what the auditor saw.
+void TZBQuery::requireAsRead(KeyedWriter &writer, const RowValues &read) const
+{
+    if (m_auditing)
+        writer.requireWholeRow();
+    else if (!InternalChange && !CacheOnly && statusRulesApply())
+        writer.requireStatus(QStringLiteral("STATUS"), DecimalText::valueText(valueIn(read, QStringLiteral("STATUS"))));
+}
+
+QSqlRecord TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
 {
     if (windowBeforePost())
         windowBeforePost()(*this);
     KeyedWriter writer(database(), *this, m_tableName, stampFields());
+    requireAsRead(writer, originalValues());
     KeyedWriter::Outcome outcome;
     try {
         outcome = writer.save(conditions, !isNew);
@@ -343,24 +454,30 @@ void TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
             CancelRecord();
         refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     case KeyedWriter::Outcome::ChangedByOthers:
-        refuse(QStringLiteral("数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"));
+        refuse(changedByOthers());
+    case KeyedWriter::Outcome::StatusChanged:
+        refuse(m_rules.locks(writer.storedStatus()) ? m_rules.editRefused(writer.storedStatus()) : changedByOthers());
     case KeyedWriter::Outcome::Duplicate:
         refuse(QStringLiteral("数据库主键重复"));
     case KeyedWriter::Outcome::NotFoundAgain:
         refuse(QStringLiteral("数据保存过程发生错误,可能数据库索引已损坏，请先修复损坏的数据库索引"));
+    case KeyedWriter::Outcome::InvalidValue:
+        refuseInvalid(writer.invalidField());
     }
-    post(false);
+    return writer.storedRow();
+}
+
+void TZBQuery::refuseInvalid(const QString &fieldName) const
+{
+    const DataField *field = findField(fieldName);
+    refuse((field ? field->displayLabel() : fieldName) + QStringLiteral("是错误的数据"));
 }
 
 // Without update statements the record is written by the table's own key; a failure is an
 // update error: the window hears of it, the record stays in editing, the error passes on.
-void TZBQuery::applyDirect(bool isNew)
+QSqlRecord TZBQuery::applyDirect(bool isNew)
 {
     const Schema::Table *table = Schema::table(m_tableName);
-    if (!table || table->key.isEmpty()) {
-        post();
-        return;
-    }
     try {
         const std::optional<SqlStatement> conditions =
             KeyConditions::build(table->key, *this, isNew ? currentValues() : originalValues());
@@ -370,6 +487,7 @@ void TZBQuery::applyDirect(bool isNew)
         if (windowBeforePost())
             windowBeforePost()(*this);
         KeyedWriter writer(database(), *this, m_tableName, stampFields());
+        requireAsRead(writer, originalValues());
         const KeyedWriter::Outcome outcome = writer.save(*conditions, !isNew);
         // Outcomes the engine would have reported as errors are raised as such, so that the
         // application handler shows the user's message for them.
@@ -377,9 +495,11 @@ void TZBQuery::applyDirect(bool isNew)
             throw DatabaseError(QSqlError(QStringLiteral("duplicate key"), QStringLiteral("duplicate key"),
                                           QSqlError::StatementError, QStringLiteral("1555")),
                                 m_tableName);
+        if (outcome == KeyedWriter::Outcome::InvalidValue)
+            refuseInvalid(writer.invalidField());
         if (outcome != KeyedWriter::Outcome::Saved)
             throw RowChangedError(m_tableName);
-        post(false);
+        return writer.storedRow();
     } catch (const DatabaseError &error) {
         fireUpdateError(error);
         throw;
@@ -425,6 +545,12 @@ void TZBQuery::rememberCachedChange(bool isNew)
             return;
     }
     m_cachedChanges.append({id, isNew, isNew ? RowValues() : originalValues()});
+}
+
+bool TZBQuery::addedToCacheOnly(qint64 id) const
+{
+    return std::any_of(m_cachedChanges.cbegin(), m_cachedChanges.cend(),
+                       [id](const CachedChange &change) { return change.rowId == id && change.added; });
 }
 
 // Puts the data set back as it was before the records posted in CacheOnly mode.
@@ -477,7 +603,9 @@ void TZBQuery::DeleteRecord()
         setGridsEditing(false);
     }
     const RowValues remembered = currentValues();
-    const bool keyed = CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
+    // A record added in CacheOnly mode and never written has no row in the table.
+    const bool inTable = !addedToCacheOnly(rowId(currentRow()));
+    const bool keyed = inTable && CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
     if (keyed && SqlType != TSqlType::urStandard && (m_tableName.isEmpty() || !hasConditions()))
         refuse(QStringLiteral("没有TableName或LSQLEND"));
     std::optional<SqlStatement> conditions;
@@ -487,17 +615,17 @@ void TZBQuery::DeleteRecord()
     if (!DetailTable.isEmpty() && (KeyValue.isEmpty() || !findField(KeyValue)))
         refuse(QStringLiteral("没有KeyValue 属性"));
     const QString keyValue = KeyValue.isEmpty() ? QString() : DecimalText::valueText(valueIn(remembered, KeyValue));
-    deleteRows(conditions, keyValue);
+    deleteRows(conditions, keyValue, inTable);
     removeCurrent();
     InternalChange = false;
     CacheOnly = false;
 }
 
 // The detail rows and the record's row go in one transaction; the record leaves the data set
-// only after the commit.
-void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue)
+// only after the commit, and only when its row was there to delete.
+void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable)
 {
-    const bool writes = !CacheOnly;
+    const bool writes = !CacheOnly && inTable;
     const Schema::Table *table = Schema::table(m_tableName);
     if (DetailTable.isEmpty() && !conditions && (!writes || !table))
         return;
@@ -515,13 +643,26 @@ void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const Q
         }
     }
     try {
-        if (conditions) {
-            KeyedWriter(database(), *this, m_tableName).remove(*conditions);
-        } else if (writes && table && !table->key.isEmpty()) {
-            const std::optional<SqlStatement> own = KeyConditions::build(table->key, *this, currentValues());
-            if (!own)
+        std::optional<SqlStatement> keyed = conditions;
+        if (!keyed && writes && table && !table->key.isEmpty()) {
+            keyed = KeyConditions::build(table->key, *this, currentValues());
+            if (!keyed)
                 refuse(QStringLiteral("数据删除过程发生错误"));
-            KeyedWriter(database(), *this, m_tableName).remove(*own);
+        }
+        // A row that no longer answers to its key was deleted or changed by another user, one
+        // with another status was audited meanwhile: the detail rows stay with it.
+        if (keyed) {
+            KeyedWriter writer(database(), *this, m_tableName);
+            requireAsRead(writer, currentValues());
+            switch (writer.remove(*keyed)) {
+            case KeyedWriter::Outcome::Saved:
+                break;
+            case KeyedWriter::Outcome::StatusChanged:
+                refuse(m_rules.locks(writer.storedStatus()) ? m_rules.deleteRefused(writer.storedStatus())
+                                                            : changedByOthers());
+            default:
+                refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
+            }
         }
         transaction.commit();
     } catch (const DatabaseError &) {
@@ -533,14 +674,13 @@ void TZBQuery::SetRecordStatus(const QString &status)
 {
     if (!isActive() || isEmpty())
         return;
-    if (isEditing()) {
-        cancel();
-        setGridsEditing(false);
-        // A pending new record may have been the only one.
-        if (isEmpty())
-            return;
-    }
+    // Giving up the pending record would lose what the user typed, and audit the record the
+    // cursor falls back to.
+    if (isEditing())
+        refuse(QStringLiteral("正在增加或修改记录，请先保存或取消，然后再审核"));
     InternalChange = true;
+    m_auditing = true;
+    const auto done = qScopeGuard([this] { m_auditing = false; });
     try {
         EditRecord();
         if (findField(QStringLiteral("STATUS")))

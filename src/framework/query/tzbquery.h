@@ -93,6 +93,8 @@ public:
     void CloseData();
     // Refused while records posted in CacheOnly mode are not written yet.
     void reopen() override;
+    // Refused for a record posted in CacheOnly mode and not written yet.
+    void refreshCurrent() override;
     // Stops (SilentAbort) on a closed data set or while a record is being added or edited.
     void AddRecord();
     // Stops on a closed or empty data set; nothing happens while already adding or editing.
@@ -101,7 +103,8 @@ public:
     void CancelRecord();
     void DeleteRecord();
     // Audits the current record (status, auditor's name and date); when it cannot be saved the
-    // change is cancelled and the failure passes on.
+    // change is cancelled and the failure passes on. Refused while a record is being added or
+    // edited.
     void SetRecordStatus(const QString &status);
     // Fills the field of insert item index again; false (after the error box) when it failed.
     bool GenerateField(int index);
@@ -129,13 +132,24 @@ private:
     // NotEdit skipped them): always written, never a conflict with another editor.
     QStringList stampFields() const;
     SqlStatement keyConditions(const RowValues &values, const QString &failure) const;
-    void keyedSave(const SqlStatement &conditions, bool isNew);
-    void applyDirect(bool isNew);
+    // How a save reaches the table: posted into the cache only, keyed on the update statements,
+    // directly by the table's key, refused for want of a table or conditions, or only posted.
+    enum class SavePath { Cache, Keyed, Direct, Refused, Post };
+    SavePath savePath() const;
+    void checkLookups(bool isNew, bool deferQuestions);
+    void saveInTransaction(SavePath path, bool isNew);
+    bool statusRulesApply() const;
+    void requireAsRead(class KeyedWriter &writer, const RowValues &read) const;
+    // Write the record (in the caller's transaction) and return the row as stored.
+    QSqlRecord keyedSave(const SqlStatement &conditions, bool isNew);
+    QSqlRecord applyDirect(bool isNew);
+    [[noreturn]] void refuseInvalid(const QString &fieldName) const;
     void finishSave();
     void rememberCachedChange(bool isNew);
     void discardCachedChanges();
     void checkDeleteRules();
-    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue);
+    bool addedToCacheOnly(qint64 id) const;
+    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable);
 
     QString m_tableName;
     StatusRules m_rules;
@@ -146,6 +160,7 @@ private:
     TZBUpdateSql m_updateSql;
     QString m_confirmedCheck;
     bool m_stamped = false;
+    bool m_auditing = false;
     InsertItems m_items;
     // Records posted in CacheOnly mode and never written: their values before the first post,
     // or none for records added then.

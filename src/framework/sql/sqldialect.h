@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The parts of a statement that database engines spell differently. Every statement is composed
 // once (SqlStatement) and rendered by the dialect of the connection it runs on.
@@ -38,6 +39,25 @@ public:
     // The year, month or day of a date expression as a number; localSpelling as for substring,
     // with %1 = expr.
     virtual QString extract(DatePart part, const QString &expr, const QString &localSpelling) const = 0;
+
+    // The number of characters of a text expression.
+    virtual QString charLength(const QString &expr) const = 0;
+    // A condition that holds when the text expression consists of the digits 0-9 only (or is
+    // empty).
+    virtual QString digitsOnly(const QString &expr) const = 0;
+
+    // Table definitions: the type of binary large objects, and the type and constraint of a row
+    // id that the database numbers itself and never gives again.
+    virtual QString blobType() const = 0;
+    virtual QString rowIdType() const = 0;
+    // Copies every row of table from into table to, which has the same columns and the row id
+    // column rowId besides: the rows keep their order, and their stored row ids where the engine
+    // has them.
+    virtual QString copyRowsStatement(const QString &from, const QString &to, const QStringList &columns,
+                                      const QString &rowId) const = 0;
+    // Begins a transaction that writes: on engines where readers and writers lock, one that takes
+    // the write lock at once, so that what it reads stays as read until it commits.
+    virtual QString beginWriteTransaction() const = 0;
 
     // True when fixedText (a statement with its values left out) still carries syntax of the
     // local dialect that this dialect does not run. Used by strict builds to refuse it.

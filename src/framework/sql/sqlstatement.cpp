@@ -86,6 +86,22 @@ SqlStatement &SqlStatement::extract(SqlDialect::DatePart part, const QString &ex
     return *this;
 }
 
+SqlStatement &SqlStatement::charLength(const SqlStatement &expr)
+{
+    Piece piece(Kind::CharLength);
+    piece.inner = std::make_shared<const SqlStatement>(expr);
+    m_pieces.append(piece);
+    return *this;
+}
+
+SqlStatement &SqlStatement::digitsOnly(const SqlStatement &expr)
+{
+    Piece piece(Kind::DigitsOnly);
+    piece.inner = std::make_shared<const SqlStatement>(expr);
+    m_pieces.append(piece);
+    return *this;
+}
+
 QString SqlStatement::renderPiece(const Piece &piece, const SqlDialect &dialect, bool valuesAsPlaceholders) const
 {
     const bool isValue = piece.kind == Kind::Text || piece.kind == Kind::Number || piece.kind == Kind::Integer ||
@@ -107,6 +123,12 @@ QString SqlStatement::renderPiece(const Piece &piece, const SqlDialect &dialect,
         return dialect.substring(piece.text, static_cast<int>(piece.integer), piece.count, piece.spelling);
     case Kind::Extract:
         return dialect.extract(static_cast<SqlDialect::DatePart>(piece.integer), piece.text, piece.spelling);
+    case Kind::CharLength:
+        return dialect.charLength(valuesAsPlaceholders ? piece.inner->fixedText(dialect)
+                                                       : piece.inner->render(dialect));
+    case Kind::DigitsOnly:
+        return dialect.digitsOnly(valuesAsPlaceholders ? piece.inner->fixedText(dialect)
+                                                       : piece.inner->render(dialect));
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // A statement composed from fixed text and values, kept apart until it is rendered for a
 // dialect. Fixed text is the program's own; every value goes in through text(), number() or
 // date(), which quote it, so user input can never end a literal or add to the statement.
@@ -42,6 +44,9 @@ public:
                             const QString &localSpelling = QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3)"));
     SqlStatement &extract(SqlDialect::DatePart part, const QString &expr,
                           const QString &localSpelling = QStringLiteral("EXTRACT(YEAR FROM %1)"));
+    // See SqlDialect::charLength and SqlDialect::digitsOnly; expr is rendered by the same dialect.
+    SqlStatement &charLength(const SqlStatement &expr);
+    SqlStatement &digitsOnly(const SqlStatement &expr);
 
     bool isEmpty() const { return m_pieces.isEmpty(); }
     // The statement as the dialect spells it.
@@ -50,7 +55,7 @@ public:
     QString fixedText(const SqlDialect &dialect) const;
 
 private:
-    enum class Kind { Fixed, Text, Number, Integer, Date, Substring, Extract };
+    enum class Kind { Fixed, Text, Number, Integer, Date, Substring, Extract, CharLength, DigitsOnly };
     struct Piece
     {
         explicit Piece(Kind k, QString t = {}, QString s = {})
@@ -65,6 +70,7 @@ private:
         qint64 integer = 0; // integer value; substring start; extract date part
         int count = 0;      // substring length
         QDate date;
+        std::shared_ptr<const SqlStatement> inner; // the expression of a construct over one
     };
     QString renderPiece(const Piece &piece, const SqlDialect &dialect, bool valuesAsPlaceholders) const;
 

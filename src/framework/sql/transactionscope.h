@@ -5,8 +5,9 @@
 class Database;
 
 // One unit of work that is either done whole or not at all. The outermost scope begins a
-// transaction (BEGIN IMMEDIATE on SQLite, so the write lock is taken up front), inner scopes are
-// savepoints. A scope that is left without commit() (by return or by exception) rolls back.
+// transaction that writes (SqlDialect::beginWriteTransaction: on SQLite BEGIN IMMEDIATE, so the
+// write lock is taken up front and what the scope reads stays as read until it ends), inner
+// scopes are savepoints. A scope that is left without commit() (by return or by exception) rolls back.
 // Scopes end innermost first; a scope that ends while inner ones are still open ends them too
 // and undoes their uncommitted work, which a later commit() of theirs reports as an error.
 // When the engine rolls the transaction back by itself (a full disk, an I/O error), every scope

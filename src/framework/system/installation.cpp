@@ -6,6 +6,7 @@
 #include "framework/system/datadirlock.h"
 #include "framework/system/engineconfig.h"
 #include "framework/system/engineconfigupdate.h"
+#include "framework/system/schemaupgrade.h"
 #include "schema/tables.h"
 
 #include <QDir>
@@ -172,16 +173,21 @@ const QList<Installation::Function> &Installation::functions()
 
 void Installation::createSchema(Database &database)
 {
-    const QString blobType =
-        database.backend() == Database::Backend::Postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    const Schema::Spelling spelling{database.dialect().blobType(), database.dialect().rowIdType()};
     TransactionScope transaction(database);
     for (const Schema::Table &table : Schema::tables()) {
-        database.exec(Schema::createTableStatement(table, blobType));
+        database.exec(Schema::createTableStatement(table, spelling));
         for (const QString &index : Schema::createIndexStatements(table))
             database.exec(index);
     }
+    SchemaUpgrade::recordCurrent(database);
     insertShippedRows(database);
     transaction.commit();
+}
+
+bool Installation::upgradeDatabase(Database &database)
+{
+    return SchemaUpgrade::upgrade(database);
 }
 
 QString Installation::markerFileName()
@@ -211,7 +217,7 @@ QString Installation::identifyDatabase(Database &database)
             missing << table.name;
     }
     if (missing.isEmpty())
-        return {};
+        return SchemaUpgrade::refusal(database);
     if (missing.size() == Schema::tables().size())
         return QStringLiteral("不是本系统的数据库（没有本系统的数据表）");
     return QStringLiteral("缺少数据表 %1").arg(missing.join(QStringLiteral("、")));

@@ -10,8 +10,13 @@ class Database;
 class Installation
 {
 public:
-    // Creates every table and the shipped rows in one transaction. Throws DatabaseError.
+    // Creates every table, at the current layout version, and the shipped rows in one
+    // transaction. Throws DatabaseError.
     static void createSchema(Database &database);
+    // Brings a database of ours with an earlier layout (identifyDatabase() accepted it) to the
+    // current one in one transaction; returns whether it did. Throws DatabaseError, leaving the
+    // database as it was.
+    static bool upgradeDatabase(Database &database);
 
     // Creates a new installation in dataDir: the database file (0600, in a directory created
     // 0700) and the alias "ZBACashLink". Holds the data directory's lock meanwhile, so that one
@@ -26,8 +31,9 @@ public:
     // ours, cannot be written or is in use. Returns false with error set on failure.
     static bool registerExisting(const QString &dataDir, QString *error);
 
-    // Whether database is one of ours: empty when it is, else the reason for the user. Reads
-    // only. Throws DatabaseError when the database cannot be read.
+    // Whether database is one of ours that this program can use (every table present, a layout
+    // version it knows, which may be an earlier one): empty when it is, else the reason for the
+    // user. Reads only. Throws DatabaseError when the database cannot be read.
     static QString identifyDatabase(Database &database);
     // identifyDatabase() on an SQLite file, which is opened and closed again unchanged. The
     // reason includes a failure to read it.

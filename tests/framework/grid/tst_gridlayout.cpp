@@ -447,7 +447,8 @@ void TestGridLayout::corruptStoredWidthsStayWithinAGrid()
     QFETCH(QString, stored);
     QFETCH(int, characters);
     for (const QString &field : {QStringLiteral("STATUS"), QStringLiteral("NOTE")}) {
-        m_db->db().exec(QStringLiteral("INSERT INTO %1 VALUES('0001','%2','%3','%4',%5,99999999999)")
+        m_db->db().exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, "
+                                       "FIELD_ORDER) VALUES('0001','%2','%3','%4',%5,99999999999)")
                             .arg(table, form, grid, field, field == "NOTE" ? stored : "100"));
     }
     const Window w("0001");

@@ -19,6 +19,7 @@ private slots:
     void nextValue();
     void numbersOnSqlite_data();
     void numbersOnSqlite();
+    void counterOfAnIntegerColumn();
     void counterThatWouldWrapFailsTheRecord();
     void missingTableOrDay_data();
     void missingTableOrDay();
@@ -33,53 +34,83 @@ void TestAutoNumber::statementText_data()
     QTest::addColumn<TSqlType>("type");
     QTest::addColumn<QString>("expected");
     const auto std = TSqlType::urStandard;
+    // The conditions that keep to values of the expected form: the whole length, and a counter
+    // of digits only.
+    const auto form = [](int length, const QString &counter, const char *join = " AND ") {
+        return QString::fromLatin1(join) +
+               QStringLiteral("CHAR_LENGTH(CAST(F AS VARCHAR(40))) = %1 AND TRIM(BOTH '0123456789' FROM CAST(%2 AS "
+                              "VARCHAR(40))) = ''")
+                   .arg(length)
+                   .arg(counter);
+    };
     QTest::newRow("C") << "C"
-                       << "" << 4 << "" << std << "SELECT MAX(SubString(F FROM 1 FOR 4)) From T";
+                       << "" << 4 << "" << std
+                       << "SELECT MAX(SubString(F FROM 1 FOR 4)) From T" +
+                              form(4, "SubString(F FROM 1 FOR 4)", " WHERE ");
     QTest::newRow("C prefix") << "C"
                               << "A" << 4 << "" << std
-                              << "SELECT MAX(SubString(F FROM 2 FOR 4)) From T WHERE SubString(F FROM 1 FOR 1) = 'A'";
+                              << "SELECT MAX(SubString(F FROM 2 FOR 4)) From T WHERE SubString(F FROM 1 FOR 1) = 'A'" +
+                                     form(5, "SubString(F FROM 2 FOR 4)");
     QTest::newRow("C width 0") << "C"
-                               << "" << 0 << "" << std << "SELECT MAX(F) From T";
+                               << "" << 0 << "" << std
+                               << "SELECT MAX(CAST(F AS BIGINT)) From T WHERE CHAR_LENGTH(CAST(F AS VARCHAR(40))) "
+                                  "BETWEEN 1 AND 15 AND TRIM(BOTH '0123456789' FROM CAST(F AS VARCHAR(40))) = ''";
+    QTest::newRow("C width 0 prefix")
+        << "C"
+        << "E" << 0 << "" << std
+        << "SELECT MAX(CAST(SubString(F FROM 2 FOR 15) AS BIGINT)) From T WHERE SubString(F FROM 1 FOR 1) = 'E' AND "
+           "CHAR_LENGTH(CAST(F AS VARCHAR(40))) BETWEEN 2 AND 16 AND TRIM(BOTH '0123456789' FROM "
+           "CAST(SubString(F FROM 2 FOR 15) AS VARCHAR(40))) = ''";
     QTest::newRow("Y") << "Y"
                        << "" << 10 << "" << std
-                       << "SELECT MAX(SubString(F FROM 5 FOR 10)) From T WHERE SubString(F FROM 1 FOR 4)= '2007'";
+                       << "SELECT MAX(SubString(F FROM 5 FOR 10)) From T WHERE SubString(F FROM 1 FOR 4)= '2007'" +
+                              form(10, "SubString(F FROM 5 FOR 6)");
     QTest::newRow("Y prefix") << "y"
                               << "SR" << 10 << "" << std
                               << "SELECT MAX(SubString(F FROM 7 FOR 10)) From T WHERE SubString(F FROM 3 FOR 4)= "
-                                 "'2007' AND  SubString(F FROM 1 FOR 2) = 'SR'";
+                                 "'2007' AND  SubString(F FROM 1 FOR 2) = 'SR'" +
+                                     form(12, "SubString(F FROM 7 FOR 6)");
     QTest::newRow("M") << "M"
                        << "" << 12 << "" << std
-                       << "SELECT MAX(SubString(F FROM 7 FOR 12)) From T WHERE SubString(F FROM 1 FOR 6 )= '200703'";
+                       << "SELECT MAX(SubString(F FROM 7 FOR 12)) From T WHERE SubString(F FROM 1 FOR 6 )= '200703'" +
+                              form(12, "SubString(F FROM 7 FOR 6)");
     QTest::newRow("M prefix") << "M"
                               << "SR" << 12 << "" << std
                               << "SELECT MAX(SubString(F FROM 9 FOR 12)) From T WHERE SubString(F FROM 3 FOR 6)= "
-                                 "'200703' AND  SubString(F FROM 1 FOR 2) = 'SR'";
+                                 "'200703' AND  SubString(F FROM 1 FOR 2) = 'SR'" +
+                                     form(14, "SubString(F FROM 9 FOR 6)");
     QTest::newRow("D") << "D"
                        << "" << 12 << "" << std
-                       << "SELECT MAX(SubString(F FROM 9 FOR 12)) From T WHERE SubString(F FROM 1 FOR 8)= '20070315'";
+                       << "SELECT MAX(SubString(F FROM 9 FOR 12)) From T WHERE SubString(F FROM 1 FOR 8)= '20070315'" +
+                              form(12, "SubString(F FROM 9 FOR 4)");
     QTest::newRow("D prefix") << "D"
                               << "X" << 12 << "" << std
                               << "SELECT MAX(SubString(F FROM 10 FOR 12)) From T WHERE SubString(F FROM 2 FOR 8)= "
-                                 "'20070315' AND  SubString(F FROM 1 FOR 1) = 'X'";
+                                 "'20070315' AND  SubString(F FROM 1 FOR 1) = 'X'" +
+                                     form(13, "SubString(F FROM 10 FOR 4)");
     QTest::newRow("extra joined with WHERE")
         << "C"
         << "" << 4 << "MONEY_TYPE_ID = 'G001'" << std
-        << "SELECT MAX(SubString(F FROM 1 FOR 4)) From T WHERE MONEY_TYPE_ID = 'G001'";
+        << "SELECT MAX(SubString(F FROM 1 FOR 4)) From T" + form(4, "SubString(F FROM 1 FOR 4)", " WHERE ") +
+               " AND MONEY_TYPE_ID = 'G001'";
     QTest::newRow("extra joined with AND")
         << "Y"
         << "" << 10 << "MONEY_TYPE_ID = 'G001'" << std
-        << "SELECT MAX(SubString(F FROM 5 FOR 10)) From T WHERE SubString(F FROM 1 FOR 4)= '2007' AND "
-           "MONEY_TYPE_ID = 'G001'";
+        << "SELECT MAX(SubString(F FROM 5 FOR 10)) From T WHERE SubString(F FROM 1 FOR 4)= '2007'" +
+               form(10, "SubString(F FROM 5 FOR 6)") + " AND MONEY_TYPE_ID = 'G001'";
     QTest::newRow("apostrophe in prefix")
         << "C"
         << "O'" << 6 << "" << std
-        << "SELECT MAX(SubString(F FROM 3 FOR 6)) From T WHERE SubString(F FROM 1 FOR 2) = 'O'''";
+        << "SELECT MAX(SubString(F FROM 3 FOR 6)) From T WHERE SubString(F FROM 1 FOR 2) = 'O'''" +
+               form(8, "SubString(F FROM 3 FOR 6)");
     QTest::newRow("server spelling") << "Y"
                                      << "" << 10 << "" << TSqlType::urSql_Server
-                                     << "SELECT MAX(SubString(F,5,10)) From T WHERE SubString(F,1,4)= '2007'";
-    QTest::newRow("access spelling") << "Y"
-                                     << "P" << 10 << "" << TSqlType::urAccess
-                                     << "SELECT MAX(MID(F,6,10)) From T WHERE MID(F,2,4)= '2007' AND  MID(F,1,1) = 'P'";
+                                     << "SELECT MAX(SubString(F,5,10)) From T WHERE SubString(F,1,4)= '2007'" +
+                                            form(10, "SubString(F,5,6)");
+    QTest::newRow("access spelling")
+        << "Y"
+        << "P" << 10 << "" << TSqlType::urAccess
+        << "SELECT MAX(MID(F,6,10)) From T WHERE MID(F,2,4)= '2007' AND  MID(F,1,1) = 'P'" + form(11, "MID(F,6,6)");
 }
 
 void TestAutoNumber::statementText()
@@ -161,6 +192,16 @@ void TestAutoNumber::numbersOnSqlite_data()
                          << "" << 12 << QStringList{"200703150003", "200703140099"} << "200703150004";
     QTest::newRow("apostrophe prefix") << "C"
                                        << "O'" << 4 << QStringList{"O'0004"} << "O'0005";
+    // The largest by value among the numbers of the expected form.
+    QTest::newRow("width 0 past nine") << "C"
+                                       << "" << 0 << QStringList{"9", "10", "8"} << "11";
+    QTest::newRow("width 0, prefix") << "C"
+                                     << "E" << 0 << QStringList{"E9", "E10", "X99", "E1A"} << "E11";
+    QTest::newRow("a number typed by hand")
+        << "M"
+        << "" << 12 << QStringList{"200703000005", "200703A", "200703ZZZZZZ"} << "200703000006";
+    QTest::newRow("a number of another width") << "Y"
+                                               << "" << 10 << QStringList{"2007000041", "200799999999"} << "2007000042";
 }
 
 void TestAutoNumber::numbersOnSqlite()
@@ -181,6 +222,24 @@ void TestAutoNumber::numbersOnSqlite()
     query.AddRecord();
     QCOMPARE(query.text("MONEY_ID"), expected);
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+// The order of a category among its siblings: an integer column counted without width.
+void TestAutoNumber::counterOfAnIntegerColumn()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    for (int order : {9, 10, 3})
+        db->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, ORDER_ID) "
+                                "VALUES (?, 'G001', ?)"),
+                 {QStringLiteral("G001%1").arg(order, 3, 10, QLatin1Char('0')), order});
+    TZBQuery query;
+    query.setTableName("ZB_MONEY_INTO_OUT_TYPE_TABLE");
+    query.SetInsertData({{"ORDER_ID", "序号", "PRIOR_ID = 'G001'", 0, {}, nullptr, "C", {}}});
+    query.OpenData();
+    query.AddRecord();
+    QCOMPARE(query.value("ORDER_ID").toInt(), 11);
+    QVERIFY(messages.texts().isEmpty());
 }
 
 void TestAutoNumber::counterThatWouldWrapFailsTheRecord()

@@ -7,6 +7,7 @@
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/datafunctions.h"
+#include "schema/tables.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -50,7 +51,7 @@ void fillShuffledJournal(TestDatabase &db, int n)
 // Statements that read a page of rows (not the single row that the fields are typed from).
 int pageReads(const QStringList &statements)
 {
-    static const QRegularExpression page(QStringLiteral("\\.rowid IN \\(\\d+,"));
+    static const QRegularExpression page(QStringLiteral("\\.ZB_ROW_ID IN \\(\\d+,"));
     int reads = 0;
     for (const QString &statement : statements)
         reads += statement.contains(page) ? 1 : 0;
@@ -132,7 +133,7 @@ void TestDataSet::opensWithoutReadingEveryRow()
     m_db->db().setRecorder(nullptr);
 
     // A page that cannot be read leaves the cursor where it was, and views see empty cells.
-    m_db->db().setFaultInjector([](const QString &s) { return s.contains(".rowid IN ("); });
+    m_db->db().setFaultInjector([](const QString &s) { return s.contains(".ZB_ROW_ID IN ("); });
     DataSetModel model(&set);
     QVERIFY(!model.index(750, 0).data().isValid());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, set.moveTo(750));
@@ -237,7 +238,9 @@ void TestDataSet::rowsAsReadWhole()
     }
     QStringList whole;
     QSqlQuery query = m_db->db().exec(statement);
-    QCOMPARE(query.record().count(), set.fieldCount());
+    // Every column but the row id, which comes last.
+    const bool withRowId = Schema::isRowIdColumn(query.record().fieldName(query.record().count() - 1));
+    QCOMPARE(query.record().count() - (withRowId ? 1 : 0), set.fieldCount());
     while (query.next()) {
         QStringList values;
         for (int i = 0; i < set.fieldCount(); ++i)

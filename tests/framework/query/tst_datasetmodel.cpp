@@ -107,7 +107,7 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     });
     set.open();
     if (cause == Cause::PageRead)
-        m_db->db().setFaultInjector([](const QString &s) { return s.contains(".rowid IN ("); });
+        m_db->db().setFaultInjector([](const QString &s) { return s.contains(".ZB_ROW_ID IN ("); });
     DataSetModel model(&set);
     QTableView view;
     view.setModel(&model);

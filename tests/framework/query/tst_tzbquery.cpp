@@ -9,6 +9,7 @@
 #include "support/testdatabase.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlQuery>
 #include <QTest>
 
 using Kind = RecordingMessages::Kind;
@@ -71,6 +72,8 @@ private slots:
     void statusRulesOfTheMaster();
     void detailOfAnEmptyMasterCannotBeAdded();
     void auditingSetsStatusBackWithoutRulesOrStamps();
+    void auditingWhileAddingOrEditingIsRefused_data();
+    void auditingWhileAddingOrEditingIsRefused();
     void internalChangeSkipsRulesStampsAndChecks();
     void fieldChecksRefuseAndNormalise_data();
     void fieldChecksRefuseAndNormalise();
@@ -80,6 +83,8 @@ private slots:
     void largeAndSmallAmountsKeepPlainDecimals();
     void duplicateNumberIsRegeneratedSilently();
     void duplicateWithoutRegenerationIsRefused();
+    void typedNumberThatIsTakenIsRefused_data();
+    void typedNumberThatIsTakenIsRefused();
     void askingCheckRemembersTheAnswerUntilSaved();
     void existenceCheckCopiesBack();
     void numberAndDateSlotsTakeOnlyTheirKind_data();
@@ -118,6 +123,9 @@ private slots:
     void keyColumnNotShownTouchesNoOtherRow();
     void keyValueOfTheWrongKind_data();
     void keyValueOfTheWrongKind();
+    void datesAndNumbersOfEveryColumn_data();
+    void datesAndNumbersOfEveryColumn();
+    void savedValueIsHeldAsStored();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -172,6 +180,8 @@ void TestTZBQuery::editWritesOnlyChangedColumnsWithEditorStamps()
     QCOMPARE(updates.size(), 1);
     QCOMPARE(updates.first().section(" WHERE ", 0, 0),
              "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = ?, EDIT_NAME = ?, EDIT_DATE = ?");
+    // The status rules held for the status read: the row must still hold it.
+    QVERIFY2(updates.first().endsWith(" AND STATUS = '未审核'"), qPrintable(updates.first()));
     QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 20.0);
     QCOMPARE(m_db->scalar("SELECT EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE").toString(), JournalFixture::today);
 }
@@ -298,6 +308,47 @@ void TestTZBQuery::auditingSetsStatusBackWithoutRulesOrStamps()
     // Now it may be edited again.
     j.query.EditRecord();
     QCOMPARE(j.query.state(), DataSet::State::Edit);
+}
+
+void TestTZBQuery::auditingWhileAddingOrEditingIsRefused_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("adding to an empty journal") << true << 0;
+    QTest::newRow("adding") << true << 2;
+    QTest::newRow("editing") << false << 2;
+}
+
+// The pending record keeps what the user typed, and no record is audited in its place.
+void TestTZBQuery::auditingWhileAddingOrEditingIsRefused()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, entries);
+    for (int i = 1; i <= entries; ++i)
+        insertEntry(*m_db, QString::number(i), QStringLiteral("20070300000%1").arg(i), unaudited);
+    Journal j;
+    if (adding) {
+        j.query.AddRecord();
+    } else {
+        QVERIFY(j.query.last());
+        j.query.EditRecord();
+    }
+    j.query.setValue("MONEY_TEXT_FIELD1", "typed");
+    QStringList statements;
+    m_db->db().setRecorder(&statements);
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SetRecordStatus(audited));
+    m_db->db().setRecorder(nullptr);
+    QCOMPARE(m_messages->texts(), QStringList{"正在增加或修改记录，请先保存或取消，然后再审核"});
+    QVERIFY(statements.isEmpty());
+    QCOMPARE(j.query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+    QCOMPARE(j.query.text("MONEY_TEXT_FIELD1"), "typed");
+    QVERIFY(!j.query.InternalChange);
+    QCOMPARE(m_db->count(journal, "STATUS = '已审核'"), 0);
+    // Saved first, the record is the one audited.
+    j.query.SaveRecord();
+    j.query.SetRecordStatus(audited);
+    QCOMPARE(m_db->scalar("SELECT MONEY_TEXT_FIELD1 FROM ZB_INTO_OUT_MONEY_TABLE WHERE STATUS = '已审核'").toString(),
+             "typed");
 }
 
 void TestTZBQuery::internalChangeSkipsRulesStampsAndChecks()
@@ -480,6 +531,75 @@ void TestTZBQuery::duplicateWithoutRegenerationIsRefused()
     j.query.SaveRecord();
 }
 
+void TestTZBQuery::typedNumberThatIsTakenIsRefused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("entry edited to another's number")
+        << journal << false << "MONEY_ID" << QVariant("200703000001") << "纪录编号重复";
+    QTest::newRow("new entry, number typed over the drawn one")
+        << journal << true << "MONEY_ID" << QVariant("200703000001") << "纪录编号重复";
+    QTest::newRow("category moved to a taken place")
+        << "ZB_MONEY_INTO_OUT_TYPE_TABLE" << false << "ORDER_ID" << QVariant(1) << "序号重复";
+}
+
+// A number the user typed that another record holds is refused, and the record stays in editing
+// with the number as typed; only a number the program drew is drawn anew without a word.
+void TestTZBQuery::typedNumberThatIsTakenIsRefused()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, adding);
+    QFETCH(QString, field);
+    QFETCH(QVariant, typed);
+    QFETCH(QString, message);
+    TZBQuery query;
+    if (table == journal) {
+        insertEntry(*m_db, "1", "200703000001", unaudited);
+        insertEntry(*m_db, "2", "200703000002", unaudited);
+        JournalFixture::configure(query);
+    } else {
+        for (int order : {1, 2})
+            m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, "
+                                           "ORDER_ID) VALUES (?, 'G001', ?)"),
+                            {QStringLiteral("G00100%1").arg(order), order});
+        query.setTableName(table);
+        query.setUpdateSql(JournalFixture::updateSql(table, {"MONEY_TYPE_ID"}));
+        query.SetInsertData({{"ORDER_ID", "序号", "PRIOR_ID = 'G001'", 0, {}, nullptr, "C", {}}});
+        TCheckData order;
+        order.Fields[0] = {"PRIOR_ID", "PRIOR_ID", {}, {}, "C"};
+        order.Fields[1] = {"ORDER_ID", "ORDER_ID", {}, {}, "N"};
+        order.Message = "序号重复";
+        order.KeyField = "ORDER_ID";
+        order.BaseSql = "SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE ";
+        order.Unique = true;
+        query.SetCheckData({order});
+    }
+    query.OpenData();
+    const auto stored = [&] {
+        QStringList values;
+        QSqlQuery q = m_db->db().exec("SELECT " + field + " FROM " + table + " ORDER BY 1");
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    };
+    const QStringList before = stored();
+    if (adding) {
+        query.AddRecord();
+    } else {
+        QVERIFY(query.last());
+        query.EditRecord();
+    }
+    query.setValue(field, typed);
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
+    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+    QCOMPARE(query.text(field), typed.toString());
+    QCOMPARE(stored(), before);
+}
+
 void TestTZBQuery::askingCheckRemembersTheAnswerUntilSaved()
 {
     insertEntry(*m_db, "1", "200703000001", unaudited, 0, 0, "G001001");
@@ -565,15 +685,15 @@ void TestTZBQuery::numberAndDateSlotsTakeOnlyTheirKind_data()
                                   << "N"
                                   << ""
                                   << "MONEY_INTO_NUMBER" << false;
-    QTest::newRow("date") << "CREATE_DATE"
+    QTest::newRow("date") << "MONEY_TEXT_FIELD2"
                           << "D"
                           << "2007-3-1"
                           << "MONEY_DATE" << true;
-    QTest::newRow("impossible date") << "CREATE_DATE"
+    QTest::newRow("impossible date") << "MONEY_TEXT_FIELD2"
                                      << "D"
                                      << "2007-02-30"
                                      << "MONEY_DATE" << false;
-    QTest::newRow("not a date") << "CREATE_DATE"
+    QTest::newRow("not a date") << "MONEY_TEXT_FIELD2"
                                 << "D"
                                 << "it's"
                                 << "MONEY_DATE" << false;
@@ -671,7 +791,8 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
     other.query.EditRecord();
     other.query.setValue("MONEY_OUT_NUMBER", 70);
     other.query.SaveRecord();
-    j.query.SetRecordStatus(audited);
+    Journal auditor;
+    auditor.query.SetRecordStatus(audited);
     QCOMPARE(m_db->scalar("SELECT EDIT_NAME || '/' || STATUS FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
              "李四/" + audited);
 }
@@ -988,11 +1109,21 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     query.CancelRecord();
     QVERIFY(!query.CacheOnly);
     QCOMPARE(query.recordCount(), 2);
+    // A record that never reached the table is deleted from the data set alone.
+    query.SilentDelete = true;
+    query.DeleteRecord();
+    QCOMPARE(query.recordCount(), 1);
+    QVERIFY(m_messages->texts().isEmpty());
+    // Nor is there a stored row to refresh it from.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, query.refreshCurrent());
+    QCOMPARE(m_messages->texts(), QStringList{"必须先保存或取消新增的数据或修改后的数据"});
+    QCOMPARE(query.text("MONEY_TYPE_ID"), "G002");
 }
 
 void TestTZBQuery::cancellingDiscardsCachedChanges()
 {
-    m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE VALUES ('G001', 1, 2, -1)"));
+    m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE (MONEY_TYPE_ID, MONEY_INTO_NUMBER, "
+                                   "MONEY_OUT_NUMBER, MONEY_SUM_NUMBER) VALUES ('G001', 1, 2, -1)"));
     TZBQuery query;
     DataSetModel model(&query);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -1110,18 +1241,7 @@ void TestTZBQuery::lookupThatCannotRunStopsTheSave()
 
 void TestTZBQuery::operationsInTheWrongStateChangeNothing()
 {
-    // Auditing a data set whose only record is a pending new one audits nothing.
     Journal empty(false);
-    QStringList statements;
-    m_db->db().setRecorder(&statements);
-    empty.query.AddRecord();
-    empty.query.SetRecordStatus(audited);
-    m_db->db().setRecorder(nullptr);
-    QCOMPARE(empty.query.recordCount(), 0);
-    QCOMPARE(empty.query.state(), DataSet::State::Browse);
-    QVERIFY(!empty.query.InternalChange);
-    QVERIFY(statements.filter("INSERT ").isEmpty());
-    QVERIFY(statements.filter("UPDATE ").isEmpty());
 
     // There is nothing to edit in an empty data set, and nothing to add to a closed one.
     QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.EditRecord());
@@ -1338,6 +1458,92 @@ void TestTZBQuery::keyValueOfTheWrongKind()
     QCOMPARE(m_messages->texts(), QStringList{message});
     QCOMPARE(m_db->count(journal), 1);
     QCOMPARE(j.query.recordCount(), 1);
+}
+
+void TestTZBQuery::datesAndNumbersOfEveryColumn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("internal");   // a change the program makes: no checks before saving
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("stored");
+    const QVariant nan = qQNaN();
+    QTest::newRow("date outside the list") << "MONEY_DATE_FIELD1" << QVariant("2007-3-5") << false << ""
+                                           << "2007-03-05";
+    QTest::newRow("impossible date outside the list")
+        << "MONEY_DATE_FIELD1" << QVariant("2007-02-30") << false << "MONEY_DATE_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("statement text in a date")
+        << "MONEY_DATE_FIELD2" << QVariant("' OR 1=1 --") << false << "MONEY_DATE_FIELD2是错误的数据"
+        << "";
+    QTest::newRow("not a number outside the list")
+        << "MONEY_NUMBER_FIELD1" << nan << false << "MONEY_NUMBER_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("infinite outside the list")
+        << "MONEY_NUMBER_FIELD2" << QVariant(qInf()) << false << "MONEY_NUMBER_FIELD2是错误的数据"
+        << "";
+    QTest::newRow("not a number in the list") << "MONEY_INTO_NUMBER" << nan << false << "资金收入是错误的数据"
+                                              << "";
+    QTest::newRow("program-made, impossible date")
+        << "MONEY_DATE_FIELD1" << QVariant("2007-02-30") << true << "MONEY_DATE_FIELD1是错误的数据"
+        << "";
+    QTest::newRow("program-made, not a number")
+        << "MONEY_NUMBER_FIELD3" << QVariant("12abc") << true << "MONEY_NUMBER_FIELD3是错误的数据"
+        << "";
+}
+
+// A date column stores a date or nothing and a number column a finite number or nothing, whether
+// or not the field list names the column, and whether or not the checks before saving run.
+void TestTZBQuery::datesAndNumbersOfEveryColumn()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, internal);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    for (const bool adding : {false, true}) {
+        m_db->db().exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE"));
+        insertEntry(*m_db, "1", "200703000001", unaudited);
+        m_messages->clear();
+        Journal j;
+        j.query.InternalChange = internal;
+        if (adding)
+            j.query.AddRecord();
+        else
+            j.query.EditRecord();
+        j.query.setValue(field, value);
+        const QString read = "SELECT COUNT(*) || '/' || SUM(" + field + " IS NULL) FROM ZB_INTO_OUT_MONEY_TABLE";
+        const QString before = m_db->scalar(read).toString();
+        if (message.isEmpty()) {
+            j.query.SaveRecord();
+            QCOMPARE(m_db->scalar("SELECT " + field + " FROM ZB_INTO_OUT_MONEY_TABLE WHERE " + field + " IS NOT NULL")
+                         .toString(),
+                     stored);
+            QCOMPARE(j.query.text(field), stored);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+            QCOMPARE(m_messages->texts(), QStringList{message});
+            QCOMPARE(j.query.state(), adding ? DataSet::State::Insert : DataSet::State::Edit);
+            QCOMPARE(m_db->scalar(read).toString(), before);
+        }
+    }
+}
+
+// The record shows what the table stores: a half character is stored as U+FFFD, and the next
+// edit of the field is no conflict with another user.
+void TestTZBQuery::savedValueIsHeldAsStored()
+{
+    insertEntry(*m_db, "1", "200703000001", unaudited);
+    Journal j;
+    j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", QString(QChar(0xD800)) + "x");
+    j.query.SaveRecord();
+    QCOMPARE(j.query.text("MONEY_TEXT_FIELD1"), QString(QChar(QChar::ReplacementCharacter)) + "x");
+    j.query.EditRecord();
+    j.query.setValue("MONEY_TEXT_FIELD1", "y");
+    j.query.SaveRecord();
+    QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
+    QCOMPARE(m_db->scalar("SELECT MONEY_TEXT_FIELD1 FROM ZB_INTO_OUT_MONEY_TABLE").toString(), "y");
 }
 
 QTEST_GUILESS_MAIN(TestTZBQuery)
