@@ -106,22 +106,14 @@ void TZBDBGrid::setEditing(bool editing)
 
 void TZBDBGrid::focusInEvent(QFocusEvent *event)
 {
-    if (FocusColorChange) {
-        m_unfocused = palette().color(QPalette::Base);
-        QPalette p = palette();
-        p.setColor(QPalette::Base, ColourOf(ColorOnFocus));
-        setPalette(p);
-    }
+    if (FocusColorChange)
+        PaintFocusBase(this, ColorOnFocus, m_unfocused);
     QTableView::focusInEvent(event);
 }
 
 void TZBDBGrid::focusOutEvent(QFocusEvent *event)
 {
-    if (FocusColorChange && m_unfocused.isValid()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Base, m_unfocused);
-        setPalette(p);
-        m_unfocused = QColor();
-    }
+    if (FocusColorChange)
+        RestoreFocusBase(this, m_unfocused);
     QTableView::focusOutEvent(event);
 }

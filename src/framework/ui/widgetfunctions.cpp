@@ -47,3 +47,21 @@ void SetBackground(QWidget *control, const QColor &colour)
         palette.setColor(QPalette::Button, colour);
     control->setPalette(palette);
 }
+
+void PaintFocusBase(QWidget *control, quint32 focusColour, QColor &saved)
+{
+    saved = control->palette().color(QPalette::Base);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, ColourOf(focusColour));
+    control->setPalette(palette);
+}
+
+void RestoreFocusBase(QWidget *control, QColor &saved)
+{
+    if (!saved.isValid())
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, saved);
+    control->setPalette(palette);
+    saved = QColor();
+}

@@ -21,3 +21,8 @@ QColor ColourOf(quint32 bgr);
 // Gives a control the background colour (its palette's base; for a combo box without an edit
 // also its button).
 void SetBackground(QWidget *control, const QColor &colour);
+
+// The focus colouring of a grid: on entry its base becomes the focus colour and the colour it had
+// is kept in saved; on leaving the kept colour comes back (nothing happens when none was kept).
+void PaintFocusBase(QWidget *control, quint32 focusColour, QColor &saved);
+void RestoreFocusBase(QWidget *control, QColor &saved);
