@@ -15,11 +15,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("statement");
         const QString base = "SELECT COMPANY_ID,COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = ";
-        QTest::newRow("C quotes") << "C" << "001" << base + "'001'  ORDER BY ORDER_ID";
-        QTest::newRow("C doubles an apostrophe") << "C" << "0'1" << base + "'0''1'  ORDER BY ORDER_ID";
-        QTest::newRow("bare number") << "N" << "42" << base + "42  ORDER BY ORDER_ID";
-        QTest::newRow("bare mode, code no number") << "N" << "1 OR 1=1" << base + "'1 OR 1=1'  ORDER BY ORDER_ID";
-        QTest::newRow("no code") << "" << "001" << base + "  ORDER BY ORDER_ID";
+        QTest::newRow("C quotes") << "C"
+                                  << "001" << base + "'001'  ORDER BY ORDER_ID";
+        QTest::newRow("C doubles an apostrophe") << "C"
+                                                 << "0'1" << base + "'0''1'  ORDER BY ORDER_ID";
+        QTest::newRow("bare number") << "N"
+                                     << "42" << base + "42  ORDER BY ORDER_ID";
+        QTest::newRow("bare mode, code no number") << "N"
+                                                   << "1 OR 1=1" << base + "'1 OR 1=1'  ORDER BY ORDER_ID";
+        QTest::newRow("no code") << ""
+                                 << "001" << base + "  ORDER BY ORDER_ID";
     }
     void quotingModes()
     {
@@ -37,10 +42,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("name as it is") << 0 << "" << "财务部" << "财务部";
-        QTest::newRow("padded") << 4 << "" << "7" << "0007";
-        QTest::newRow("padded keeps the last digits") << 2 << "" << "1234" << "34";
-        QTest::newRow("with a suffix") << 3 << "月" << "12" << "012月";
+        QTest::newRow("name as it is") << 0 << ""
+                                       << "财务部"
+                                       << "财务部";
+        QTest::newRow("padded") << 4 << ""
+                                << "7"
+                                << "0007";
+        QTest::newRow("padded keeps the last digits") << 2 << ""
+                                                      << "1234"
+                                                      << "34";
+        QTest::newRow("with a suffix") << 3 << "月"
+                                       << "12"
+                                       << "012月";
     }
     void captions()
     {

@@ -1,6 +1,8 @@
+#include "framework/query/tzbquery.h"
 #include "framework/sql/transactionscope.h"
 #include "money/codedhierarchy.h"
 #include "money/hierarchyprintlist.h"
+#include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
 #include <QTest>
@@ -58,30 +60,51 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("order");
         QTest::addColumn<QString>("refusal");
         const Kind c = Kind::Categories;
-        QTest::newRow("first under the root") << c << QStringList{} << "" << "G001" << "001" << 1LL << "";
-        QTest::newRow("second under the root") << c << QStringList{"001/G001/1"} << "" << "G001" << "002" << 2LL << "";
-        QTest::newRow("first child of 002")
-            << c << QStringList{"001/G001/1", "002/G001/2", "001001/001/1"} << "" << "002" << "002001" << 1LL << "";
+        QTest::newRow("first under the root") << c << QStringList{} << ""
+                                              << "G001"
+                                              << "001" << 1LL << "";
+        QTest::newRow("second under the root") << c << QStringList{"001/G001/1"} << ""
+                                               << "G001"
+                                               << "002" << 2LL << "";
+        QTest::newRow("first child of 002") << c << QStringList{"001/G001/1", "002/G001/2", "001001/001/1"} << ""
+                                            << "002"
+                                            << "002001" << 1LL << "";
         QTest::newRow("last one deleted: its code again")
-            << c << QStringList{"001/G001/1", "002/G001/2", "003/G001/3"} << "003" << "G001" << "003" << 3LL << "";
+            << c << QStringList{"001/G001/1", "002/G001/2", "003/G001/3"} << "003"
+            << "G001"
+            << "003" << 3LL << "";
         QTest::newRow("earlier one deleted: not reused")
-            << c << QStringList{"001/G001/1", "002/G001/2", "003/G001/3"} << "002" << "G001" << "004" << 4LL << "";
-        QTest::newRow("order typed by the user counts on")
-            << c << QStringList{"001/G001/7", "002/G001/2"} << "" << "G001" << "003" << 8LL << "";
-        QTest::newRow("cousins do not count")
-            << c << QStringList{"001/G001/1", "001005/001/9", "002/G001/2"} << "" << "002" << "002001" << 1LL << "";
+            << c << QStringList{"001/G001/1", "002/G001/2", "003/G001/3"} << "002"
+            << "G001"
+            << "004" << 4LL << "";
+        QTest::newRow("order typed by the user counts on") << c << QStringList{"001/G001/7", "002/G001/2"} << ""
+                                                           << "G001"
+                                                           << "003" << 8LL << "";
+        QTest::newRow("cousins do not count") << c << QStringList{"001/G001/1", "001005/001/9", "002/G001/2"} << ""
+                                              << "002"
+                                              << "002001" << 1LL << "";
         QTest::newRow("apostrophe in the parent stays in its literal")
-            << c << QStringList{"0'1/G001/1", "0'1004/0'1/4"} << "" << "0'1" << "0'1005" << 5LL << "";
-        QTest::newRow("parent on level 4") << c << QStringList{} << "" << "001001001001" << "" << 0LL
-                                           << "账款类别只能有四级";
-        QTest::newRow("department on level 4") << Kind::Departments << QStringList{} << "" << "001001001001" << ""
-                                               << 0LL << "部门只能有四级";
-        QTest::newRow("department below the organisation")
-            << Kind::Departments << QStringList{"G001/G002/1"} << "" << "G001" << "001" << 1LL << "";
-        QTest::newRow("no node") << c << QStringList{} << "" << "" << "" << 0LL << "必须选择一个节点";
-        QTest::newRow("999th child") << c << serialChildren(998) << "" << "G001" << "999" << 999LL << "";
-        QTest::newRow("1000th child refused")
-            << c << serialChildren(999) << "" << "G001" << "" << 0LL << "该账款类别已有999个下级账款类别，不能再增加";
+            << c << QStringList{"0'1/G001/1", "0'1004/0'1/4"} << ""
+            << "0'1"
+            << "0'1005" << 5LL << "";
+        QTest::newRow("parent on level 4") << c << QStringList{} << ""
+                                           << "001001001001"
+                                           << "" << 0LL << "账款类别只能有四级";
+        QTest::newRow("department on level 4") << Kind::Departments << QStringList{} << ""
+                                               << "001001001001"
+                                               << "" << 0LL << "部门只能有四级";
+        QTest::newRow("department below the organisation") << Kind::Departments << QStringList{"G001/G002/1"} << ""
+                                                           << "G001"
+                                                           << "001" << 1LL << "";
+        QTest::newRow("no node") << c << QStringList{} << ""
+                                 << ""
+                                 << "" << 0LL << "必须选择一个节点";
+        QTest::newRow("999th child") << c << serialChildren(998) << ""
+                                     << "G001"
+                                     << "999" << 999LL << "";
+        QTest::newRow("1000th child refused") << c << serialChildren(999) << ""
+                                              << "G001"
+                                              << "" << 0LL << "该账款类别已有999个下级账款类别，不能再增加";
     }
     void newChildCodeAndOrder()
     {
@@ -104,6 +127,31 @@ private Q_SLOTS:
         }
     }
 
+    // The query component, given the insert defaults, stores what the rules draw.
+    void insertDefaultsDrawTheRulesCodes()
+    {
+        TestDatabase t;
+        RecordingMessages messages;
+        const CodedHierarchy h(Kind::Categories);
+        TZBQuery query;
+        query.setDatabase(&t.db());
+        query.setTableName(h.table());
+        query.OpenData();
+        const auto add = [&](const QString &parent, const QString &name) {
+            query.SetInsertData(h.insertDefaults(parent, "张三", "2026-01-05"));
+            query.AddRecord();
+            query.setValue("PRIOR_ID", parent);
+            query.setValue("MONEY_TYPE_NAME", name);
+            query.SaveRecord();
+            return query.text("MONEY_TYPE_ID") + "/" + query.text("ORDER_ID");
+        };
+        QCOMPARE(add("G001", "收入"), QStringLiteral("001/1"));
+        QCOMPARE(add("G001", "支出"), QStringLiteral("002/2"));
+        QCOMPARE(add("002", "工资"), QStringLiteral("002001/1"));
+        QCOMPARE(t.count(h.table(), "CREATE_NAME = '张三' AND CREATE_DATE = '2026-01-05'"), 3);
+        QCOMPARE(messages.texts(), QStringList{});
+    }
+
     // The first rule that applies gives the message; the table is asked, not a loaded tree.
     void deleteGuards_data()
     {
@@ -121,8 +169,8 @@ private Q_SLOTS:
             << c << "002" << true << true << true << false << "请先删除该账款类别的下级账款类别";
         QTest::newRow("entry and ledger row: the entry's message")
             << c << "002" << false << true << true << false << "有该账款类别的收支记录，该账款类别不能删除";
-        QTest::newRow("ledger row only")
-            << c << "002" << false << false << true << false << "有该账款类别的收支台账记录，该账款类别不能删除";
+        QTest::newRow("ledger row only") << c << "002" << false << false << true << false
+                                         << "有该账款类别的收支台账记录，该账款类别不能删除";
         QTest::newRow("root") << c << "G001" << false << false << false << false << "根节点不能删除";
         QTest::newRow("no node") << c << "" << false << false << false << false << "必须选择一个节点";
         QTest::newRow("department with an employee")

@@ -20,7 +20,8 @@ private Q_SLOTS:
         QTest::newRow("own employees") << "001002" << true
                                        << base + " WHERE  COMPANY_ID = '001002'  ORDER BY EMPLOYEE_ID";
         QTest::newRow("with sub-departments")
-            << "001002" << false << base + " WHERE  SUBSTRING(COMPANY_ID FROM 1  FOR  6) = '001002' ORDER BY EMPLOYEE_ID";
+            << "001002" << false
+            << base + " WHERE  SUBSTRING(COMPANY_ID FROM 1  FOR  6) = '001002' ORDER BY EMPLOYEE_ID";
         QTest::newRow("apostrophe stays in its literal")
             << "0'1" << true << base + " WHERE  COMPANY_ID = '0''1'  ORDER BY EMPLOYEE_ID";
     }
@@ -74,9 +75,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("department") << "001" << "" << " SUBSTRING(COMPANY_ID FROM 1  FOR  3) = '001'";
-        QTest::newRow("with alias") << "001002" << "B" << " SUBSTRING(B.COMPANY_ID FROM  1  FOR  6) = '001002'";
-        QTest::newRow("organisation: every row") << "G001" << "" << "";
+        QTest::newRow("department") << "001"
+                                    << ""
+                                    << " SUBSTRING(COMPANY_ID FROM 1  FOR  3) = '001'";
+        QTest::newRow("with alias") << "001002"
+                                    << "B"
+                                    << " SUBSTRING(B.COMPANY_ID FROM  1  FOR  6) = '001002'";
+        QTest::newRow("organisation: every row") << "G001"
+                                                 << ""
+                                                 << "";
     }
     void departmentConditions()
     {

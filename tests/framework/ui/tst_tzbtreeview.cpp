@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString childrenSql = "SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME,ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE PRIOR_ID = ";
+const QString childrenSql =
+    "SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME,ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE PRIOR_ID = ";
 const QString countSql = "SELECT Count(MONEY_TYPE_ID) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE PRIOR_ID = ";
 
 void addCategory(TestDatabase &t, const QString &code, const QString &parent, int order, const QString &name)
