@@ -3,9 +3,8 @@
 #include "money/codedhierarchy.h"
 #include "money/hierarchy.h"
 
-std::optional<PickedDepartmentCondition> HierarchyPickers::pickDeptCondition(const QString &startCode,
-                                                                              const QString &startName,
-                                                                              const QString &alias)
+std::optional<PickedDepartmentCondition>
+HierarchyPickers::pickDeptCondition(const QString &startCode, const QString &startName, const QString &alias)
 {
     const std::optional<PickedNode> picked = pickDept(startCode, startName);
     if (!picked)

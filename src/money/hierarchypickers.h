@@ -55,5 +55,5 @@ public:
     // The department picker's second entry point: the chosen department's name and its subtree
     // condition on COMPANY_ID (with alias + "." in front of the column when an alias is given).
     std::optional<PickedDepartmentCondition> pickDeptCondition(const QString &startCode, const QString &startName,
-                                                                const QString &alias = {});
+                                                               const QString &alias = {});
 };

@@ -20,7 +20,7 @@ QString HierarchyPrintList::positionPrefix(int position, int count)
 QString HierarchyPrintList::title() const
 {
     return m_hierarchy.kind() == CodedHierarchy::Kind::Categories ? QStringLiteral("账款类别列表")
-                                                                   : QStringLiteral("公司部门资料");
+                                                                  : QStringLiteral("公司部门资料");
 }
 
 // Departments read COMPANY_PHONE besides, which their list prints in its second column.
@@ -56,8 +56,8 @@ QList<HierarchyPrintList::Row> HierarchyPrintList::rows(Database &db, const QStr
     return rows;
 }
 
-void HierarchyPrintList::walk(Database &db, const QString &code, const QString &indent, int depth,
-                              bool withPositions, QList<Row> &rows) const
+void HierarchyPrintList::walk(Database &db, const QString &code, const QString &indent, int depth, bool withPositions,
+                              QList<Row> &rows) const
 {
     if (depth >= CodedHierarchy::maxLevels)
         return;
