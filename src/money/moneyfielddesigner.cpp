@@ -1,5 +1,7 @@
 #include "money/moneyfielddesigner.h"
 
+#include "framework/messages/messagesink.h"
+
 QString MoneyFieldDesigner::hint()
 {
     return QStringLiteral("备注字段、字符字段6 和字符字段7 可以输入160英文字符,其他字符字段可以输入50个英文字符");
@@ -40,4 +42,15 @@ bool MoneyFieldDesigner::finish()
         return false;
     m_table.wipeJournalLayouts();
     return true;
+}
+
+bool MoneyFieldDesigner::run(Database &db, bool isSystemUser, MessageSink &sink, Window &window)
+{
+    if (!isSystemUser) {
+        sink.warning(QStringLiteral("只有系统管理员才能设置"));
+        return false;
+    }
+    MoneyFieldDesigner designer(db);
+    window.showDesigner(designer);
+    return designer.finish();
 }

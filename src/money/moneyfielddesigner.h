@@ -6,6 +6,8 @@
 
 #include <array>
 
+class MessageSink;
+
 // The state of the field designer (TSetIntoOutMoneyFieldForm) without its widgets: the caption and
 // preview of each of the 21 slots, the slot dialogs it opens, and whether the journal must be
 // rebuilt when it closes.
@@ -19,6 +21,16 @@ public:
         MoneyFieldChoices::Preview preview = MoneyFieldChoices::Preview::Plain;
     };
 
+    // The window that shows the designer modally (TSetIntoOutMoneyFieldForm in production; a
+    // script in tests). It returns once the designer is closed.
+    class Window
+    {
+    public:
+        virtual ~Window() = default;
+        virtual void showDesigner(MoneyFieldDesigner &designer) = 0;
+    };
+
+    static QString caption() { return QStringLiteral("单位收支字段设置窗口"); }
     static QString undefinedCaption() { return QStringLiteral("未定义"); }
     static QString hint();
     // Slots 1 to 20 stand in five rows of four, slot 21 across the full width below them.
@@ -40,6 +52,10 @@ public:
     // stored journal and statistics layouts are dropped and true tells the journal to rebuild;
     // otherwise nothing changes.
     bool finish();
+
+    // The journal's "设 置" command: only a system administrator may open the designer (anybody
+    // else gets "只有系统管理员才能设置"); true when the journal must rebuild once it has closed.
+    static bool run(Database &db, bool isSystemUser, MessageSink &sink, Window &window);
 
 private:
     MoneyFieldTable m_table;

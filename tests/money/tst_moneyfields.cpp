@@ -1,7 +1,11 @@
 #include "framework/sql/database.h"
 #include "money/moneyfielddesigner.h"
+#include "money/moneyfieldslotdialog.h"
 #include "money/moneyfieldtable.h"
+#include "support/recordingmessages.h"
 #include "support/testdatabase.h"
+
+#include <functional>
 
 #include <QDir>
 #include <QSqlQuery>
@@ -41,6 +45,19 @@ void addLayoutRow(Database &db, const QString &table)
                            "VALUES('001','MoneyIntoOutForm','DBGrid','MONEY_ID',10,1)")
                 .arg(table));
 }
+
+// The designer's window, doing what the script says while it is shown.
+struct ScriptedDesignerWindow final : MoneyFieldDesigner::Window
+{
+    std::function<void(MoneyFieldDesigner &)> script;
+    int shown = 0;
+    void showDesigner(MoneyFieldDesigner &designer) override
+    {
+        ++shown;
+        if (script)
+            script(designer);
+    }
+};
 
 } // namespace
 
@@ -347,6 +364,66 @@ private Q_SLOTS:
         QTEST(t.count(QStringLiteral("SYS_MONEY_INTO_OUT_TABLE")), "left");
         QTEST(t.count(QStringLiteral("SYS_MONEY_INTO_OUT_QUERY_TABLE")), "left");
         QCOMPARE(t.count(QStringLiteral("SYS_EMPLOYEE_DBGRID_TABLE")), 1);
+    }
+
+    // Changing the field choice in the slot dialog sets and locks the input mode, or unlocks it.
+    void slotDialog()
+    {
+        TestDatabase t;
+        QVERIFY(MoneyFieldTable(t.db()).writeDefaultsIfEmpty(DefaultSet::Journal));
+        MoneyFieldDesigner designer(t.db());
+        MoneyFieldSlotDialog dialog(designer, 9);
+        QVERIFY(designer.slotOpened());
+        QCOMPARE(dialog.choice(), QString());
+        QCOMPARE(dialog.mode(), Mode::None);
+        dialog.setChoice(QStringLiteral("1日期字段"));
+        QCOMPARE(dialog.mode(), Mode::Picked);
+        QVERIFY(dialog.modeLocked());
+        dialog.setMode(Mode::Direct);
+        QCOMPARE(dialog.mode(), Mode::Picked);
+        dialog.setChoice(QStringLiteral("4字符字段"));
+        QVERIFY(!dialog.modeLocked());
+        QCOMPARE(dialog.mode(), Mode::Picked);
+        dialog.setMode(Mode::Direct);
+        dialog.setDisplayName(QStringLiteral("一二三四五六七"));
+        QCOMPARE(dialog.displayName(), QStringLiteral("一二三四五六"));
+        QCOMPARE(dialog.confirm().kind, Kind::Saved);
+        QCOMPARE(designer.slot(9).caption, QStringLiteral("一二三四五六"));
+
+        MoneyFieldSlotDialog first(designer, 1);
+        QVERIFY(first.choiceLocked());
+        first.setChoice(QStringLiteral("1字符字段"));
+        QCOMPARE(first.choice(), QStringLiteral("编号字段"));
+        QCOMPARE(MoneyFieldSlotDialog::choiceNames().size(), 19);
+    }
+
+    // The journal's "设 置": administrators only; the journal rebuilds when a slot dialog was opened.
+    void openedFromTheJournal_data()
+    {
+        QTest::addColumn<bool>("systemUser");
+        QTest::addColumn<bool>("opensSlot");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("rebuild");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("not an administrator") << false << true << 0 << false << QStringList{"只有系统管理员才能设置"};
+        QTest::newRow("closed at once") << true << false << 1 << false << QStringList{};
+        QTest::newRow("a slot opened") << true << true << 1 << true << QStringList{};
+    }
+    void openedFromTheJournal()
+    {
+        QFETCH(bool, systemUser);
+        QFETCH(bool, opensSlot);
+        RecordingMessages messages;
+        TestDatabase t;
+        addLayoutRow(t.db(), QStringLiteral("SYS_MONEY_INTO_OUT_TABLE"));
+        ScriptedDesignerWindow window;
+        if (opensSlot)
+            window.script = [](MoneyFieldDesigner &designer) { MoneyFieldSlotDialog dialog(designer, 3); };
+        QTEST(MoneyFieldDesigner::run(t.db(), systemUser, messages, window), "rebuild");
+        QTEST(window.shown, "shown");
+        QTEST(messages.texts(), "messages");
+        QFETCH(bool, rebuild);
+        QCOMPARE(t.count(QStringLiteral("SYS_MONEY_INTO_OUT_TABLE")), rebuild ? 0 : 1);
     }
 
     void designerSlots()
