@@ -208,6 +208,21 @@ MoneyFieldTable::SlotResult MoneyFieldTable::clearSlot(const SlotEntry &entry, c
 
 MoneyFieldTable::SlotResult MoneyFieldTable::confirm(const SlotEntry &entry)
 {
+    // The checks and the write are one transaction, so that no other workstation can place the
+    // column or take the name between them.
+    try {
+        TransactionScope scope(m_db);
+        SlotResult result = checkAndWrite(entry);
+        if (result.kind != SlotResult::Kind::Refused)
+            scope.commit();
+        return result;
+    } catch (const DatabaseError &) {
+        return refused(saveError);
+    }
+}
+
+MoneyFieldTable::SlotResult MoneyFieldTable::checkAndWrite(const SlotEntry &entry)
+{
     std::optional<Definition> held;
     try {
         held = slotRow(entry.slot);

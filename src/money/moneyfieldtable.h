@@ -89,9 +89,9 @@ public:
     SlotForm slotForm(int slot, bool tableHadRows) const;
 
     // Confirms the slot dialog by the ten ordered rules: clears the slot on an empty name, refuses
-    // with the first rule's message, or writes the slot's row. A refusal changes no row; the
-    // delete of the slot's old row and the write of the new one are one transaction, so a failed
-    // write keeps the old definition ("设置保存错误"). Never raises a database error.
+    // with the first rule's message, or writes the slot's row. The checks, the delete of the slot's
+    // old row and the write of the new one are one transaction: a refusal changes no row, and a
+    // failed write keeps the old definition ("设置保存错误"). Never raises a database error.
     SlotResult confirm(const SlotEntry &entry);
 
     // Drops every user's stored column layout of the journal and statistics windows (both
@@ -100,6 +100,7 @@ public:
 
 private:
     std::optional<Definition> rowOf(const class SqlStatement &statement) const;
+    SlotResult checkAndWrite(const SlotEntry &entry);
     bool choiceFixed(int slot, const QString &heldField) const;
     SlotResult clearSlot(const SlotEntry &entry, const std::optional<Definition> &held);
     SlotResult write(const SlotEntry &entry, const MoneyFieldChoices::Choice &choice,

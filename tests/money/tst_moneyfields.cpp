@@ -426,6 +426,25 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("SYS_MONEY_INTO_OUT_TABLE")), rebuild ? 0 : 1);
     }
 
+    // Two designers on two connections to one file: the second sees what the first confirmed.
+    void twoWorkstations()
+    {
+        TestDatabase t;
+        const auto other = Database::openSqliteFile(QDir(t.dataDir()).filePath(Database::sqliteFileName()),
+                                                    QStringLiteral("tst_moneyfields_second"));
+        MoneyFieldDesigner first(t.db());
+        MoneyFieldDesigner second(*other);
+        QCOMPARE(first.confirmSlot({4, QStringLiteral("用途"), QStringLiteral("2字符字段"), Mode::Direct, false}).kind,
+                 Kind::Saved);
+        const MoneyFieldTable::SlotResult column =
+            second.confirmSlot({9, QStringLiteral("其他"), QStringLiteral("2字符字段"), Mode::Direct, false});
+        QCOMPARE(column.refusal.message(), QStringLiteral("该字段已被定义为：用途\n不能重复定义"));
+        const MoneyFieldTable::SlotResult name =
+            second.confirmSlot({9, QStringLiteral("用途"), QStringLiteral("3字符字段"), Mode::Direct, false});
+        QCOMPARE(name.refusal.message(), QStringLiteral("字段名称重复"));
+        QCOMPARE(rows(*other), QStringList{QStringLiteral("4 MONEY_TEXT_FIELD2 用途 T 否")});
+    }
+
     void designerSlots()
     {
         TestDatabase t;
