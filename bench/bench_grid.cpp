@@ -23,7 +23,7 @@ constexpr int journalRows = 1000000;
 
 Database &journal()
 {
-    return BenchJournal::journal(journalRows, BenchJournal::Statuses::Mixed);
+    return BenchJournal::journal(journalRows, BenchJournal::Entries::GridColumns);
 }
 
 using BenchJournal::memoryMb;
