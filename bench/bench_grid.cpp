@@ -3,20 +3,16 @@
 // balance): opening to the first painted row, a page-down repaint at the end of the table, and
 // the memory of the process after scrolling to the end. The journal is generated once in a
 // temporary directory. Run on the offscreen platform unless another is chosen.
+#include "benchjournal.h"
+#include "framework/messages/messagesink.h"
 #include "framework/query/tzbquery.h"
-#include "framework/sql/database.h"
-#include "framework/sql/transactionscope.h"
-#include "framework/system/installation.h"
 #include "framework/ui/gridfooter.h"
 #include "framework/ui/tzbndbgrid.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <memory>
@@ -25,70 +21,12 @@ namespace {
 
 constexpr int journalRows = 1000000;
 
-// Resident memory of the process in MB: "VmHWM:" the peak, "VmRSS:" now.
-double memoryMb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(static_cast<int>(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-void fill(Database &db, int rows)
-{
-    TransactionScope transaction(db);
-    QSqlQuery insert(db.handle());
-    insert.prepare(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
-                                  "MONEY_DATE, MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, MONEY_TEXT_FIELD1, "
-                                  "MONEY_TEXT_FIELD2, MONEY_TEXT_NOTE, STATUS, CREATE_NAME, CREATE_DATE, EDIT_NAME, "
-                                  "EDIT_DATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < rows; ++i) {
-        const QString id = QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
-        const QString date = QDate(2000, 1, 1).addDays(i / 300).toString(Qt::ISODate);
-        const QVariantList values{id,
-                                  id,
-                                  QStringLiteral("G001%1").arg(i % 40, 3, 10, QLatin1Char('0')),
-                                  date,
-                                  i * 1.25,
-                                  i % 7 * 3.5,
-                                  QStringLiteral("办公室"),
-                                  QStringLiteral("办公用品采购摘要"),
-                                  QStringLiteral("备注文字"),
-                                  i % 3 ? QStringLiteral("未审核") : QStringLiteral("已审核"),
-                                  QStringLiteral("张三"),
-                                  date,
-                                  QStringLiteral("张三"),
-                                  date};
-        for (const QVariant &v : values)
-            insert.addBindValue(v);
-        if (!insert.exec())
-            qFatal("cannot fill the journal");
-    }
-    transaction.commit();
-}
-
 Database &journal()
 {
-    static QTemporaryDir dir;
-    static std::unique_ptr<Database> db;
-    if (!db) {
-        db = Database::openSqliteFile(QDir(dir.path()).filePath(Database::sqliteFileName()),
-                                      QStringLiteral("bench-grid"), true);
-        Installation::createSchema(*db);
-        fill(*db, journalRows);
-        Database::setPrimary(db.get());
-        // The connection goes while the application object is still there.
-        qAddPostRoutine([] {
-            Database::setPrimary(nullptr);
-            db.reset();
-        });
-    }
-    return *db;
+    return BenchJournal::journal(journalRows, BenchJournal::Entries::GridColumns);
 }
+
+using BenchJournal::memoryMb;
 
 // Counts the paints of a widget, so that a benchmark knows its repaint really painted.
 class PaintCounter : public QObject
@@ -121,6 +59,8 @@ struct JournalWindow
 {
     JournalWindow()
     {
+        query.setDatabase(&journal());
+        query.setMessageSink(&MessageSink::current());
         query.setTableName(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"));
         query.setSql(QStringLiteral("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_DATE,MONEY_ID"));
         query.ActiveStatus = true;

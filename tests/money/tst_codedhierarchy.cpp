@@ -2,6 +2,7 @@
 #include "framework/sql/transactionscope.h"
 #include "money/codedhierarchy.h"
 #include "money/hierarchyprintlist.h"
+#include "support/attach.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
         RecordingMessages messages;
         const CodedHierarchy h(Kind::Categories);
         TZBQuery query;
-        query.setDatabase(&t.db());
+        attach(query, t.db(), messages);
         query.setTableName(h.table());
         query.OpenData();
         const auto add = [&](const QString &parent, const QString &name) {

@@ -1,5 +1,7 @@
 #include "support/journalfixture.h"
 
+#include "framework/messages/messagesink.h"
+#include "framework/sql/database.h"
 #include "support/testdatabase.h"
 
 namespace JournalFixture {
@@ -19,13 +21,18 @@ void configure(TZBQuery &query, bool numbered)
 {
     const QString table = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
     query.setObjectName(QStringLiteral("Query"));
+    // The test's connection and sink: TestDatabase and RecordingMessages install themselves as
+    // the process's for their lifetime.
+    if (Database::primary())
+        query.setDatabase(Database::primary());
+    query.setMessageSink(&MessageSink::current());
     query.setTableName(table);
     query.ActiveStatus = true;
     query.setStatusEditValue(QStringLiteral("未审核"));
-    query.MonthValue = QStringLiteral("200703");
-    query.DayValue = QStringLiteral("20070315");
-    query.UserName = user;
-    query.StampDate = today;
+    query.Context.MonthValue = QStringLiteral("200703");
+    query.Context.DayValue = QStringLiteral("20070315");
+    query.Context.UserName = user;
+    query.Context.StampDate = today;
     query.setUpdateSql(updateSql(
         table, {QStringLiteral("MONEY_RECORD_ID"), QStringLiteral("MONEY_ID"), QStringLiteral("MONEY_TYPE_ID")}));
     TInsertDataArray inserts;

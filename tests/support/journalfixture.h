@@ -13,6 +13,8 @@ namespace JournalFixture {
 inline const QString user = QStringLiteral("张三");
 inline const QString today = QStringLiteral("2007-03-15");
 
+// Also gives the data set the test's connection (the primary one TestDatabase installs) and the
+// message sink in force (RecordingMessages installs itself).
 void configure(TZBQuery &query, bool numbered = true);
 
 // One journal row written directly into the table.

@@ -64,6 +64,7 @@ bool seed(Database &db, BusyWindow &busy, MessageSink &messages)
 {
     TZBQuery query;
     query.setDatabase(&db);
+    query.setMessageSink(&messages);
     query.setTableName(table);
     query.setSql(QStringLiteral("SELECT  *  FROM  SYS_PRINT_NAME_TABLE WHERE PRINT_ID = :PRINT_ID"));
     query.setParameter(QStringLiteral("PRINT_ID"), QString());

@@ -1,6 +1,6 @@
 #include "framework/grid/gridlayout.h"
 
-#include "framework/messages/messageboxes.h"
+#include "framework/messages/messagesink.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/sqlstatement.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -53,13 +54,23 @@ bool GridLayout::keepsShown(const QString &footerKind)
     return footerKind == QLatin1String("@Sum") || footerKind == QLatin1String("@Count");
 }
 
-GridLayout::GridLayout(Database *layoutDatabase)
+GridLayout::GridLayout(Database *layoutDatabase, MessageSink *messages)
     : m_db(layoutDatabase)
+    , m_messages(messages)
 {}
 
 Database &GridLayout::db() const
 {
-    return m_db ? *m_db : Database::requirePrimary();
+    if (!m_db)
+        throw std::logic_error("grid layout: no connection given");
+    return *m_db;
+}
+
+MessageSink &GridLayout::messages() const
+{
+    if (!m_messages)
+        throw std::logic_error("grid layout: no message sink given");
+    return *m_messages;
 }
 
 bool GridLayout::persists() const
@@ -276,7 +287,7 @@ bool GridLayout::deleteColumn(const QString &field)
     try {
         db().exec(keyed(QStringLiteral("DELETE FROM ") + LayoutTable + QStringLiteral(" WHERE "), field));
     } catch (const DatabaseError &) {
-        ShowWarning(QStringLiteral("隐藏字段删除过程发生错误"));
+        messages().warning(QStringLiteral("隐藏字段删除过程发生错误"));
         return false;
     }
     m_entries.removeIf([&](const Entry &e) { return e.field.compare(field, Qt::CaseInsensitive) == 0; });
@@ -285,18 +296,18 @@ bool GridLayout::deleteColumn(const QString &field)
 
 bool GridLayout::askRestoreDefaults()
 {
-    if (FormName.isEmpty() || !ShowConfirm(QStringLiteral("是否恢复默认显示设置")))
+    if (FormName.isEmpty() || !messages().confirm(QStringLiteral("是否恢复默认显示设置")))
         return false;
     if (persists()) {
         try {
             db().exec(keyed(QStringLiteral("DELETE FROM ") + LayoutTable + QStringLiteral(" WHERE ")));
         } catch (const DatabaseError &) {
-            ShowWarning(QStringLiteral("恢复默认显示设置过程发生错误"));
+            messages().warning(QStringLiteral("恢复默认显示设置过程发生错误"));
             return false;
         }
     }
     m_restored = true;
-    ShowWarning(QStringLiteral("请关闭窗口后再重新打开"));
+    messages().warning(QStringLiteral("请关闭窗口后再重新打开"));
     return true;
 }
 
@@ -312,7 +323,7 @@ bool GridLayout::restoreDefaultsAllUsers()
     try {
         db().exec(s);
     } catch (const DatabaseError &) {
-        ShowWarning(QStringLiteral("恢复默认显示设置过程发生错误"));
+        messages().warning(QStringLiteral("恢复默认显示设置过程发生错误"));
         return false;
     }
     m_restored = true;

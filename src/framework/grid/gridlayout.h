@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+class MessageSink;
 class SqlStatement;
 
 // The stored column layout of one grid for one user: widths, order and hidden columns, kept in
@@ -58,9 +59,12 @@ public:
     // A footer kind that keeps a narrowed column shown.
     static bool keepsShown(const QString &footerKind);
 
-    // layoutDatabase: the connection holding the table (the program's connection when null).
-    explicit GridLayout(Database *layoutDatabase = nullptr);
+    // layoutDatabase: the connection holding the table, given before the layout is read or
+    // written (std::logic_error when there is none); messages: where its warnings and its
+    // question go, given before either is shown.
+    explicit GridLayout(Database *layoutDatabase = nullptr, MessageSink *messages = nullptr);
     void setDatabase(Database *layoutDatabase) { m_db = layoutDatabase; }
+    void setMessageSink(MessageSink *messages) { m_messages = messages; }
 
     QString FormName;
     QString LayoutTable;
@@ -110,10 +114,12 @@ public:
 
 private:
     Database &db() const;
+    MessageSink &messages() const;
     SqlStatement keyed(const QString &head, const QString &field = {}) const;
     Entry &touch(const Column &column);
 
     Database *m_db;
+    MessageSink *m_messages;
     QList<Entry> m_entries;
     bool m_loaded = false;
     bool m_restored = false;

@@ -91,7 +91,16 @@ DataSet::~DataSet() = default;
 
 Database &DataSet::database() const
 {
-    return m_database ? *m_database : Database::requirePrimary();
+    if (!m_database)
+        throw std::logic_error("data set " + objectName().toStdString() + ": no connection given");
+    return *m_database;
+}
+
+MessageSink &DataSet::messages() const
+{
+    if (!m_messages)
+        throw std::logic_error("data set " + objectName().toStdString() + ": no message sink given");
+    return *m_messages;
 }
 
 DataField &DataSet::addCalculatedField(const QString &name, FieldKind kind, DataField::Calculator calculator,

@@ -16,6 +16,7 @@
 
 class Database;
 class DatabaseError;
+class MessageSink;
 
 // A data set of our own over one SELECT statement: its fields, its rows in order, a cursor, the
 // states browse, insert and edit, and the events the windows hook into.
@@ -43,9 +44,17 @@ public:
     explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;
 
-    // The connection the statement runs on; the program's connection when none is set.
+    // The connection the statement runs on, given before the data set opens; database() throws
+    // std::logic_error while there is none.
     void setDatabase(Database *database) { m_database = database; }
     Database &database() const;
+    bool hasDatabase() const { return m_database != nullptr; }
+    // Where the data set and the component over it show their messages and ask their questions,
+    // given with the connection (the window gives the program's sink); messages() throws
+    // std::logic_error while there is none.
+    void setMessageSink(MessageSink *sink) { m_messages = sink; }
+    MessageSink &messages() const;
+    bool hasMessageSink() const { return m_messages != nullptr; }
     const QString &DatabaseName() const { return m_databaseName; }
     void setDatabaseName(const QString &name) { m_databaseName = name; }
 
@@ -117,19 +126,10 @@ public:
     // The value of a field in a row of this data set.
     QVariant valueIn(const RowValues &row, const QString &name) const;
 
-    // Appends a new record at the end (before-insert first) and enters insert state.
-    void append();
-    // Enters edit state on the current record (before-edit first). No-op while editing.
-    void edit();
-    // Puts the edit buffer into the row and returns to browse; runs before-post unless told not.
-    void post(bool runBeforePost = true);
-    // Discards the edit buffer; a new record disappears.
-    void cancel();
-    // Removes the current row, or any row, from the data set (nothing is written).
-    void removeCurrent() { removeRow(m_current); }
-    void removeRow(int row);
-    // Gives a row other values (nothing is written); not the row being edited.
-    void replaceRow(int row, const RowValues &values);
+    // A bound control's way into editing when the operator starts typing: enters edit state on
+    // the current record through the before-edit handlers (a component's status rules included).
+    // No-op while editing.
+    void editForControl() { edit(); }
     // A row's identity, stable while the data set is open, and the row it names (-1: gone).
     qint64 rowId(int row) const { return m_store.idAt(row); }
     int rowOfId(qint64 id) const { return m_store.indexOf(id); }
@@ -164,6 +164,22 @@ signals:
     void fieldsChanged();
 
 protected:
+    // The raw verbs. A component over the data set (TZBQuery) calls them inside its own rules;
+    // PlainDataSet publishes them for data sets with no component over them.
+    // Appends a new record at the end (before-insert first) and enters insert state.
+    void append();
+    // Enters edit state on the current record (before-edit first). No-op while editing.
+    void edit();
+    // Puts the edit buffer into the row and returns to browse; runs before-post unless told not.
+    void post(bool runBeforePost = true);
+    // Discards the edit buffer; a new record disappears.
+    void cancel();
+    // Removes the current row, or any row, from the data set (nothing is written).
+    void removeCurrent() { removeRow(m_current); }
+    void removeRow(int row);
+    // Gives a row other values (nothing is written); not the row being edited.
+    void replaceRow(int row, const RowValues &values);
+
     // The component's own handlers; they run before the window's.
     virtual void onBeforeInsert() {}
     virtual void onBeforeEdit() {}
@@ -200,6 +216,7 @@ private:
     RowValues withStored(RowValues values, const QSqlRecord &stored) const;
 
     Database *m_database = nullptr;
+    MessageSink *m_messages = nullptr;
     QString m_databaseName;
     QString m_sql;
     QHash<QString, QVariant> m_parameters;

@@ -1,7 +1,7 @@
 #include "framework/query/datasetmodel.h"
 
 #include "framework/messages/errorhandler.h"
-#include "framework/messages/messageboxes.h"
+#include "framework/messages/messagesink.h"
 #include "framework/messages/silentabort.h"
 #include "framework/query/dataset.h"
 #include "framework/query/selectshape.h"
@@ -223,7 +223,7 @@ void DataSetModel::applySort(int column, Qt::SortOrder order)
     if (!m_set->isActive() || (column >= 0 && !isSortable(column)))
         return;
     if (m_set->isEditing()) {
-        ShowWarning(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
+        m_set->messages().warning(QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
         throw SilentAbort();
     }
     if (m_sortedSql.isEmpty() || m_set->sql() != m_sortedSql)

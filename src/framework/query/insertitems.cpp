@@ -1,6 +1,6 @@
 #include "framework/query/insertitems.h"
 
-#include "framework/messages/messageboxes.h"
+#include "framework/messages/messagesink.h"
 #include "framework/query/autonumber.h"
 #include "framework/query/dataset.h"
 #include "framework/sql/database.h"
@@ -21,7 +21,7 @@ bool InsertItems::apply(const TInsertData &item, bool regenerating, const Contex
         if (regenerating)
             return true;
         if (item.Value.isEmpty()) {
-            ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+            m_set.messages().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
             return false;
         }
         if (hasField)
@@ -54,7 +54,7 @@ bool InsertItems::apply(const TInsertData &item, bool regenerating, const Contex
 bool InsertItems::applyNumber(const TInsertData &item, const Context &context)
 {
     if (context.tableName.trimmed().isEmpty()) {
-        ShowWarning(context.componentName + QStringLiteral("必须有一个表名"));
+        m_set.messages().warning(context.componentName + QStringLiteral("必须有一个表名"));
         return false;
     }
     AutoNumber::Request request;
@@ -68,7 +68,7 @@ bool InsertItems::applyNumber(const TInsertData &item, const Context &context)
     request.extraCondition = item.ExtraCondition;
     request.sqlType = context.sqlType;
     if (request.kind == QLatin1Char('D') && context.dayValue.isEmpty()) {
-        ShowWarning(QStringLiteral("没有Day值"));
+        m_set.messages().warning(QStringLiteral("没有Day值"));
         return false;
     }
     QSqlQuery query = m_set.database().exec(AutoNumber::statement(request));
@@ -77,7 +77,7 @@ bool InsertItems::applyNumber(const TInsertData &item, const Context &context)
     if (!value)
         return false;
     if (value->isEmpty()) {
-        ShowWarning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
+        m_set.messages().warning(item.DisplayName + QStringLiteral("字段需插入的值是空的"));
         return false;
     }
     m_set.setValue(item.FieldName, *value);

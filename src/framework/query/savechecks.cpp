@@ -1,6 +1,6 @@
 #include "framework/query/savechecks.h"
 
-#include "framework/messages/messageboxes.h"
+#include "framework/messages/messagesink.h"
 #include "framework/query/dataset.h"
 #include "framework/query/fieldvalue.h"
 #include "framework/query/queryhooks.h"
@@ -66,7 +66,7 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
                 refusal = item.DisplayName + QStringLiteral("是错误的数据");
         }
         if (!refusal.isEmpty()) {
-            ShowWarning(refusal);
+            m_set.messages().warning(refusal);
             focusRefused(item);
             return false;
         }
@@ -92,8 +92,8 @@ bool SaveChecks::checkOtherColumns(const TFieldsDataArray &fields)
         const auto item = std::find_if(fields.cbegin(), fields.cend(), [&](const TFieldsData &d) {
             return d.FieldName.compare(field.name(), Qt::CaseInsensitive) == 0;
         });
-        ShowWarning((item != fields.cend() ? item->DisplayName : field.displayLabel()) +
-                    QStringLiteral("是错误的数据"));
+        m_set.messages().warning((item != fields.cend() ? item->DisplayName : field.displayLabel()) +
+                                 QStringLiteral("是错误的数据"));
         if (item != fields.cend())
             focusRefused(*item);
         else if (m_window)
@@ -195,7 +195,7 @@ bool SaveChecks::checkOne(const TCheckData &check, bool isNew, const Regenerate 
             if (found)
                 row = query.record();
         } catch (const DatabaseError &) {
-            ShowWarning(QStringLiteral("数据库操作过程发生错误"));
+            m_set.messages().warning(QStringLiteral("数据库操作过程发生错误"));
             return false;
         }
         if (check.Unique) {
@@ -217,14 +217,14 @@ bool SaveChecks::checkOne(const TCheckData &check, bool isNew, const Regenerate 
 bool SaveChecks::refuse(const TCheckData &check, const QString &statement, QString &confirmed)
 {
     if (!check.Ask) {
-        ShowWarning(check.Message);
+        m_set.messages().warning(check.Message);
         return false;
     }
     if (!confirmed.isEmpty() && confirmed == statement)
         return true;
     if (m_deferQuestions)
         throw Question{check.Message, statement};
-    if (ShowConfirm(check.Message)) {
+    if (m_set.messages().confirm(check.Message)) {
         confirmed = statement;
         return true;
     }

@@ -1,6 +1,6 @@
 #include "framework/query/tzbquery.h"
 
-#include "framework/messages/messageboxes.h"
+#include "framework/messages/messagesink.h"
 #include "framework/messages/silentabort.h"
 #include "framework/query/keyconditions.h"
 #include "framework/query/keyedwriter.h"
@@ -29,14 +29,14 @@ TZBQuery::TZBQuery(QObject *parent)
 
 InsertItems::Context TZBQuery::insertContext() const
 {
-    return {m_tableName, objectName(), MonthValue, DayValue, SqlType};
+    return {m_tableName, objectName(), Context.MonthValue, Context.DayValue, SqlType};
 }
 
 TZBQuery::~TZBQuery() = default;
 
 void TZBQuery::refuse(const QString &message) const
 {
-    ShowWarning(message);
+    messages().warning(message);
     throw SilentAbort();
 }
 
@@ -200,23 +200,38 @@ void TZBQuery::setGridsEditing(bool editing)
     }
 }
 
+// A program-made change switches the data source's appearance off before the state changes,
+// so that the window keeps the look it had until the change is over; a change that does not
+// begin switches it on again.
+void TZBQuery::quietDataSource(const std::function<void()> &begin)
+{
+    const bool quiet = InternalChange && ZBDS;
+    if (quiet)
+        ZBDS->setActiveColour(false);
+    try {
+        begin();
+    } catch (...) {
+        if (quiet)
+            ZBDS->setActiveColour(true);
+        throw;
+    }
+}
+
 void TZBQuery::AddRecord()
 {
     // The insert items would overwrite the record being edited.
     if (!isActive() || isEditing())
         throw SilentAbort();
-    append();
+    quietDataSource([this] { append(); });
     try {
         if (!InternalChange && Window && !ActiveControl.isEmpty())
             Window->focusControl(ActiveControl);
-        if (InternalChange && ZBDS)
-            ZBDS->setActiveColour(false);
         SaveChecks::forget(m_checkData);
         m_items.forgetDrawn();
         setGridsEditing(true);
         for (const TInsertData &item : std::as_const(m_insertData)) {
             if (!m_items.apply(item, false, insertContext())) {
-                ShowError(QStringLiteral("数据插入错误"));
+                messages().error(QStringLiteral("数据插入错误"));
                 throw SilentAbort();
             }
         }
@@ -233,11 +248,9 @@ void TZBQuery::EditRecord()
         return;
     if (!isActive() || isEmpty())
         throw SilentAbort();
-    edit();
+    quietDataSource([this] { edit(); });
     if (!InternalChange && Window && !ActiveControl.isEmpty())
         Window->focusControl(ActiveControl);
-    if (InternalChange && ZBDS)
-        ZBDS->setActiveColour(false);
     SaveChecks::remember(m_checkData, *this);
     setGridsEditing(true);
     m_stamped = false;
@@ -262,7 +275,7 @@ bool TZBQuery::GenerateField(int index)
         return false;
     if (m_items.apply(m_insertData.at(index), false, insertContext()))
         return true;
-    ShowError(QStringLiteral("数据插入错误"));
+    messages().error(QStringLiteral("数据插入错误"));
     return false;
 }
 
@@ -310,24 +323,29 @@ SqlStatement TZBQuery::keyConditions(const RowValues &values, const QString &fai
     return *conditions;
 }
 
-TZBQuery::SavePath TZBQuery::savePath() const
+TZBQuery::SaveStrategy TZBQuery::saveStrategy() const
 {
+    const bool standard = SqlType == TSqlType::urStandard;
+    const bool cancelDiscards = (CacheOnly && KeyedSave) || (!standard && !KeyedSave);
     const auto direct = [this] {
         const Schema::Table *table = Schema::table(m_tableName);
         return table && !table->key.isEmpty() ? SavePath::Direct : SavePath::Post;
     };
-    if (CacheOnly)
-        return SavePath::Cache;
-    // A data set without cached updates posts straight into its table.
-    if (!CachedUpdates)
+    const auto path = [&] {
+        if (CacheOnly)
+            return SavePath::Cache;
+        // A data set without cached updates posts straight into its table.
+        if (!CachedUpdates)
+            return direct();
+        if (standard || KeyedSave) {
+            if (!m_tableName.isEmpty() && hasConditions())
+                return SavePath::Keyed;
+            if (!standard)
+                return SavePath::Refused;
+        }
         return direct();
-    if (SqlType == TSqlType::urStandard || KeyedSave) {
-        if (!m_tableName.isEmpty() && hasConditions())
-            return SavePath::Keyed;
-        if (SqlType != TSqlType::urStandard)
-            return SavePath::Refused;
-    }
-    return direct();
+    };
+    return {path(), cancelDiscards};
 }
 
 void TZBQuery::SaveRecord()
@@ -392,7 +410,7 @@ void TZBQuery::saveInTransaction(SavePath path, bool isNew)
             checkLookups(isNew, true);
         } catch (const SaveChecks::Question &question) {
             transaction.reset();
-            if (!ShowConfirm(question.message)) {
+            if (!messages().confirm(question.message)) {
                 m_confirmedCheck.clear();
                 throw SilentAbort();
             }
@@ -429,7 +447,7 @@ void TZBQuery::requireAsRead(KeyedWriter &writer, const RowValues &read) const
 {
     if (m_auditing)
         writer.requireWholeRow();
-    else if (!InternalChange && !CacheOnly && statusRulesApply())
+    else if (!InternalChange && savePath() != SavePath::Cache && statusRulesApply())
         writer.requireStatus(QStringLiteral("STATUS"), DecimalText::valueText(valueIn(read, QStringLiteral("STATUS"))));
 }
 
@@ -571,7 +589,7 @@ void TZBQuery::discardCachedChanges()
 void TZBQuery::CancelRecord()
 {
     cancel();
-    if ((CacheOnly && KeyedSave) || (SqlType != TSqlType::urStandard && !KeyedSave))
+    if (saveStrategy().cancelDiscardsCache)
         discardCachedChanges();
     setGridsEditing(false);
     if (ZBDS)
@@ -581,18 +599,16 @@ void TZBQuery::CancelRecord()
     CacheOnly = false;
 }
 
-void TZBQuery::DeleteRecord()
+void TZBQuery::DeleteRecord(DeleteOption option)
 {
-    // Meant for this one call, however it ends.
-    const bool silent = SilentDelete;
-    SilentDelete = false;
+    const bool silent = option == DeleteOption::Silent;
     if (!isActive() || isEmpty())
         throw SilentAbort();
     const bool adding = state() == State::Insert;
     if (!adding)
         checkDeleteRules();
     // A pending add or edit is given up only once the user has confirmed.
-    if (!silent && !ShowConfirm(QStringLiteral("请确认是否删除")))
+    if (!silent && !messages().confirm(QStringLiteral("请确认是否删除")))
         throw SilentAbort();
     if (adding) {
         CancelRecord();
@@ -605,17 +621,17 @@ void TZBQuery::DeleteRecord()
     const RowValues remembered = currentValues();
     // A record added in CacheOnly mode and never written has no row in the table.
     const bool inTable = !addedToCacheOnly(rowId(currentRow()));
-    const bool keyed = inTable && CachedUpdates && !CacheOnly && (SqlType == TSqlType::urStandard || KeyedSave);
-    if (keyed && SqlType != TSqlType::urStandard && (m_tableName.isEmpty() || !hasConditions()))
+    const SavePath path = savePath();
+    if (inTable && path == SavePath::Refused)
         refuse(QStringLiteral("没有TableName或LSQLEND"));
     std::optional<SqlStatement> conditions;
-    if (keyed && !m_tableName.isEmpty() && hasConditions())
+    if (inTable && path == SavePath::Keyed)
         conditions = keyConditions(remembered, QStringLiteral("数据删除过程发生错误"));
     // Without a field to take the key from, the detail rows could not be named.
     if (!DetailTable.isEmpty() && (KeyValue.isEmpty() || !findField(KeyValue)))
         refuse(QStringLiteral("没有KeyValue 属性"));
     const QString keyValue = KeyValue.isEmpty() ? QString() : DecimalText::valueText(valueIn(remembered, KeyValue));
-    deleteRows(conditions, keyValue, inTable);
+    deleteRows(conditions, keyValue, inTable && path != SavePath::Cache);
     removeCurrent();
     InternalChange = false;
     CacheOnly = false;
@@ -623,9 +639,8 @@ void TZBQuery::DeleteRecord()
 
 // The detail rows and the record's row go in one transaction; the record leaves the data set
 // only after the commit, and only when its row was there to delete.
-void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable)
+void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool writes)
 {
-    const bool writes = !CacheOnly && inTable;
     const Schema::Table *table = Schema::table(m_tableName);
     if (DetailTable.isEmpty() && !conditions && (!writes || !table))
         return;
@@ -686,9 +701,9 @@ void TZBQuery::SetRecordStatus(const QString &status)
         if (findField(QStringLiteral("STATUS")))
             setValue(QStringLiteral("STATUS"), status);
         if (findField(QStringLiteral("VERIFY_NAME")))
-            setValue(QStringLiteral("VERIFY_NAME"), UserName);
+            setValue(QStringLiteral("VERIFY_NAME"), Context.UserName);
         if (findField(QStringLiteral("VERIFY_DATE")))
-            setValue(QStringLiteral("VERIFY_DATE"), StampDate);
+            setValue(QStringLiteral("VERIFY_DATE"), Context.StampDate);
         SaveRecord();
     } catch (...) {
         // Left open, the record could be changed and saved past the status rules and the

@@ -14,6 +14,18 @@
 
 class SqlStatement;
 
+// The period new records are numbered in, and the user and date records are stamped with.
+struct QueryContext
+{
+    QString MonthValue; // "YYYYMM"
+    QString DayValue;   // "YYYYMMDD"
+    QString UserName;
+    QString StampDate; // "YYYY-MM-DD"
+};
+
+// Whether deleting a record asks the user first.
+enum class DeleteOption { Confirm, Silent };
+
 // The data set through which a window reads and writes one base table. On top of DataSet it
 // keeps the record-status rules ("未审核" may be changed, "已审核" not), fills new records
 // (constants, stamps, numbers), stamps editors, checks records before saving, saves and deletes
@@ -23,8 +35,11 @@ class SqlStatement;
 //
 // A window configures it once: database name, SqlType, the four lists (SetFieldsData,
 // SetCheckData, SetInsertData, SetEditData), the update statements (setUpdateSql), the status
-// lists, MonthValue, DayValue, UserName and StampDate; then calls the operations from its
-// buttons. The grid, data source and window hooks are optional and not owned.
+// lists, and keeps its Context (MonthValue, DayValue, UserName, StampDate) current; then calls the
+// operations from its buttons. The grid, data source and window hooks are optional and not owned.
+// The data set's raw verbs (append, edit, post, cancel, removing and replacing rows) are not
+// published: every change goes through the operations and their rules. Bound controls start
+// editing with editForControl() and write fields with setValue().
 class TZBQuery : public DataSet
 {
     Q_OBJECT
@@ -32,49 +47,31 @@ public:
     explicit TZBQuery(QObject *parent = nullptr);
     ~TZBQuery() override;
 
-    // Published properties.
+    // ---- Configuration, set once by the window ----
     const QString &TableName() const { return m_tableName; }
     // Also replaces the statement by "SELECT  *  FROM  " + name unless loading a window's
     // stored description.
     void setTableName(const QString &name, bool loading = false);
     int TableType = 0;
-    bool Active() const { return isActive(); }
-    void setActive(bool active);
-    QString ActiveControl;
     TSqlType SqlType = TSqlType::urStandard;
+    // Changes are kept in the data set and written by the component through its keyed save (the
+    // windows all want it); without, a save or delete goes straight to the table by its own key.
+    bool CachedUpdates = true;
+    bool KeyedSave = false;
+    QString ActiveControl;
     quint32 ColorOnFocus = 0;
     bool ActiveStatus = false;
     // Each call adds one status to the allowed (Value) or forbidden (EndValue) list.
     void setStatusEditValue(const QString &status) { m_rules.addAllowed(status); }
     void setStatusEditEndValue(const QString &status) { m_rules.addForbidden(status); }
     const StatusRules &statusRules() const { return m_rules; }
-    TZBQuery *QyMaster = nullptr;
-    TZBQuery *QyDetail = nullptr;
+    QString StatusMsg;
+    // The detail table whose rows go with a deleted record, joined on the field KeyValue.
     QString KeyValue;
     QString DetailTable;
-    TZBQueryGrid *DBGride = nullptr;
-    TZBQueryGrid *DBNGride = nullptr;
     QString DetailDError;
-    TZBQueryDataSource *ZBDS = nullptr;
-    QString StatusMsg;
     bool UpDateTable = false;
-    bool NotEdit = false;
-
-    // State the windows set.
-    QString MonthValue; // "YYYYMM"
-    QString DayValue;   // "YYYYMMDD"
-    QString UserName;
-    QString StampDate; // "YYYY-MM-DD"
-    bool SilentDelete = false;
-    bool KeyedSave = false;
-    bool InternalChange = false;
-    bool CacheOnly = false;
-    // Changes are kept in the data set and written by the component through its keyed save (the
-    // windows all want it); without, a save or delete goes straight to the table by its own key.
-    bool CachedUpdates = true;
-    TZBQueryWindow *Window = nullptr;
-
-    // Configuration.
+    // The four lists.
     void SetFieldsData(const TFieldsDataArray &fields) { m_fieldsData = fields; }
     void SetCheckData(const TCheckDataArray &checks) { m_checkData = checks; }
     void SetInsertData(const TInsertDataArray &items) { m_insertData = items; }
@@ -87,6 +84,25 @@ public:
     // lines is replaced by TableName when UpDateTable is set).
     void setUpdateSql(const TZBUpdateSql &statements);
     const TZBUpdateSql &updateSql() const { return m_updateSql; }
+
+    // ---- Master and detail, and the things around the data set (not owned) ----
+    TZBQuery *QyMaster = nullptr;
+    TZBQuery *QyDetail = nullptr;
+    TZBQueryGrid *DBGride = nullptr;
+    TZBQueryGrid *DBNGride = nullptr;
+    TZBQueryDataSource *ZBDS = nullptr;
+    TZBQueryWindow *Window = nullptr;
+
+    // ---- The working context, kept current by the window ----
+    QueryContext Context;
+
+    // ---- Modes of the operation in progress, cleared by the operations that end it ----
+    bool InternalChange = false;
+    bool CacheOnly = false;
+    bool NotEdit = false;
+
+    bool Active() const { return isActive(); }
+    void setActive(bool active);
 
     // Operations.
     void OpenData();
@@ -101,7 +117,8 @@ public:
     void EditRecord();
     void SaveRecord();
     void CancelRecord();
-    void DeleteRecord();
+    // Asks "请确认是否删除" first unless told to delete silently.
+    void DeleteRecord(DeleteOption option = DeleteOption::Confirm);
     // Audits the current record (status, auditor's name and date); when it cannot be saved the
     // change is cancelled and the failure passes on. Refused while a record is being added or
     // edited.
@@ -126,6 +143,7 @@ private:
     bool lockedStatus(const TZBQuery &set, QString *status) const;
     InsertItems::Context insertContext() const;
     void setGridsEditing(bool editing);
+    void quietDataSource(const std::function<void()> &begin);
     void recalculateFooter();
     bool hasConditions() const;
     // The fields the edit list stamped in this edit (none in program-made changes and when
@@ -135,7 +153,16 @@ private:
     // How a save reaches the table: posted into the cache only, keyed on the update statements,
     // directly by the table's key, refused for want of a table or conditions, or only posted.
     enum class SavePath { Cache, Keyed, Direct, Refused, Post };
-    SavePath savePath() const;
+    // The one place where CacheOnly, CachedUpdates, KeyedSave and SqlType are read: the path of
+    // a save (a delete follows the same path), and whether cancelling gives up what was posted
+    // into the cache only.
+    struct SaveStrategy
+    {
+        SavePath path;
+        bool cancelDiscardsCache;
+    };
+    SaveStrategy saveStrategy() const;
+    SavePath savePath() const { return saveStrategy().path; }
     void checkLookups(bool isNew, bool deferQuestions);
     void saveInTransaction(SavePath path, bool isNew);
     bool statusRulesApply() const;
@@ -149,7 +176,8 @@ private:
     void discardCachedChanges();
     void checkDeleteRules();
     bool addedToCacheOnly(qint64 id) const;
-    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool inTable);
+    // writes: the record's row is in the table and the save path writes (not into the cache only).
+    void deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool writes);
 
     QString m_tableName;
     StatusRules m_rules;

@@ -273,13 +273,6 @@ Database *Database::primary()
     return g_primary;
 }
 
-Database &Database::requirePrimary()
-{
-    if (!g_primary)
-        throw std::logic_error("no primary database connection");
-    return *g_primary;
-}
-
 void Database::setPrimary(Database *database)
 {
     g_primary = database;

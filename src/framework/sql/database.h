@@ -76,8 +76,6 @@ public:
 
     // The program's connection "ZBCashDataBase", used by the shared data functions. Not owned.
     static Database *primary();
-    // The primary connection; throws std::logic_error when none is set (a programming fault).
-    static Database &requirePrimary();
     static void setPrimary(Database *database);
 
 private:

@@ -1,6 +1,5 @@
 #include "framework/ui/editbehaviour.h"
 
-#include "framework/system/appstate.h"
 #include "framework/text/editfilter.h"
 #include "framework/ui/gblengthvalidator.h"
 #include "framework/ui/widgetfunctions.h"
@@ -21,6 +20,14 @@ EditBehaviour::EditBehaviour(QWidget *control, QLineEdit *editor, Rules rules)
         m_validator = new GbLengthValidator(this);
         editor->setValidator(m_validator);
     }
+}
+
+void EditBehaviour::attachAppState(const QWidget *window, AppState *state)
+{
+    if (EditBehaviour *own = of(window))
+        own->setAppState(state);
+    for (EditBehaviour *behaviour : window->findChildren<EditBehaviour *>())
+        behaviour->setAppState(state);
 }
 
 EditBehaviour *EditBehaviour::of(const QWidget *control)
@@ -98,8 +105,8 @@ void EditBehaviour::enter()
     }
     if (QLineEdit *edit = editor(); m_rules.filters && edit)
         setMaxLength(EditFilter::maxLengthOnEntry(m_editType, MaxLength(), edit->text()));
-    if (InputMethodRules::switchesOnEntry(m_rules.inputMethod))
-        InputMethods::current().activate(InputMethodRules::nameOnEntry(appState(), m_rules.inputMethod, m_editType));
+    if (m_state && InputMethodRules::switchesOnEntry(m_rules.inputMethod))
+        InputMethods::current().activate(InputMethodRules::nameOnEntry(*m_state, m_rules.inputMethod, m_editType));
 }
 
 void EditBehaviour::leave()
@@ -107,7 +114,8 @@ void EditBehaviour::leave()
     m_focused = false;
     if (m_focusColorChange)
         paint(m_normal);
-    InputMethodRules::recordOnExit(appState(), InputMethods::current(), m_editType);
+    if (m_state)
+        InputMethodRules::recordOnExit(*m_state, InputMethods::current(), m_editType);
 }
 
 bool EditBehaviour::filterKey(QKeyEvent *event)

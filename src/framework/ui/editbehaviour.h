@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+struct AppState;
 class GbLengthValidator;
 class QLineEdit;
 class QWidget;
@@ -34,6 +35,12 @@ public:
 
     // The behaviour attached to a control, or nullptr.
     static EditBehaviour *of(const QWidget *control);
+
+    // The application state whose input method the control switches to and records (not owned);
+    // without one the input method is left alone. The window gives it: attachAppState() hands it
+    // to every control of a window (the data source does so for the controls of its window).
+    void setAppState(AppState *state) { m_state = state; }
+    static void attachAppState(const QWidget *window, AppState *state);
 
     // Published properties. Colours are 0xBBGGRR values.
     quint32 ColorOnFocus() const { return m_colorOnFocus; }
@@ -74,6 +81,7 @@ private:
 
     QPointer<QWidget> m_control;
     QPointer<QWidget> m_editor;
+    AppState *m_state = nullptr;
     GbLengthValidator *m_validator = nullptr;
     Rules m_rules;
     quint32 m_colorOnFocus = 0xFFFF00; // aqua: red 0, green 255, blue 255

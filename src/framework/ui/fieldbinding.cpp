@@ -117,7 +117,7 @@ bool FieldBinding::beginEdit()
         return false;
     try {
         const QScopedValueRollback<bool> starting(m_startingEdit, true);
-        m_set->edit();
+        m_set->editForControl();
     } catch (...) {
         HandleCurrentError(m_control);
         return false;
@@ -132,7 +132,7 @@ bool FieldBinding::commit()
     try {
         if (!m_set->isEditing()) {
             const QScopedValueRollback<bool> starting(m_startingEdit, true);
-            m_set->edit();
+            m_set->editForControl();
         }
         m_set->setValue(m_fieldName, m_access.text());
         m_modified = false;

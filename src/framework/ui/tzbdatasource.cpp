@@ -1,7 +1,7 @@
 #include "framework/ui/tzbdatasource.h"
 
 #include "framework/messages/errorhandler.h"
-#include "framework/query/tzbquery.h"
+#include "framework/query/dataset.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/editbehaviour.h"
 #include "framework/ui/fieldbinding.h"
@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 using ButtonStates::Role;
 using ControlAppearance::Kind;
@@ -126,10 +125,11 @@ void setColours(QWidget *control, quint32 normal, quint32 focused)
 
 } // namespace
 
-TZBDataSource::TZBDataSource(QWidget *window)
+TZBDataSource::TZBDataSource(QWidget *window, AppState &state)
     : QObject(window)
-    , ColorOnFocus(appState().FocusColor)
+    , ColorOnFocus(state.FocusColor)
     , m_window(window)
+    , m_state(state)
 {}
 
 void TZBDataSource::setDataSet(DataSet *set)
@@ -170,28 +170,12 @@ ControlAppearance::Kind TZBDataSource::kindOf(const QWidget *control)
 void TZBDataSource::StartAppearance()
 {
     if (m_set && !m_started) {
-        connect(m_set, &DataSet::stateChanged, this, &TZBDataSource::onStateChanged);
+        connect(m_set, &DataSet::stateChanged, this, &TZBDataSource::guardedApply);
         m_started = true;
     }
+    if (m_window)
+        EditBehaviour::attachAppState(m_window, &m_state);
     ApplyAppearance();
-}
-
-void TZBDataSource::onStateChanged()
-{
-    // The query switches the appearance off for a program-made change only once the change has
-    // begun; until the change is over the window keeps the look it had.
-    const auto *query = qobject_cast<const TZBQuery *>(m_set.data());
-    if (query && query->InternalChange) {
-        if (!m_pending) {
-            m_pending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_pending = false;
-                guardedApply();
-            });
-        }
-        return;
-    }
-    guardedApply();
 }
 
 void TZBDataSource::guardedApply()

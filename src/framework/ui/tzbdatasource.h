@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct AppState;
 class DataSet;
 class QWidget;
 
@@ -28,8 +29,9 @@ class TZBDataSource : public QObject, public TZBQueryDataSource
 {
     Q_OBJECT
 public:
-    // window: the window whose controls the data source sets (its whole tree of children).
-    explicit TZBDataSource(QWidget *window);
+    // window: the window whose controls the data source sets (its whole tree of children);
+    // state: the application state its controls take the focus colour and input methods from.
+    TZBDataSource(QWidget *window, AppState &state);
 
     void setDataSet(DataSet *set);
     DataSet *dataSet() const;
@@ -54,7 +56,8 @@ public:
     // The window's own state-change handler, called last.
     std::function<void(DataSet *set)> OnStateChange;
 
-    // Hooks the data set's state changes and applies the appearance once.
+    // Hooks the data set's state changes, hands the application state to the window's controls
+    // and applies the appearance once.
     void StartAppearance();
     // Enables the command buttons by the state and the rights.
     void ApplyRights();
@@ -69,13 +72,12 @@ public:
     static int tagOf(const QObject *control);
 
 private:
-    void onStateChanged();
     void guardedApply();
     void applyControls(bool browsing);
     ButtonStates::Rights rights() const;
 
     QPointer<QWidget> m_window;
+    AppState &m_state;
     QPointer<DataSet> m_set;
     bool m_started = false;
-    bool m_pending = false;
 };

@@ -128,7 +128,11 @@ void TZBNDBGrid::syncKey()
     m_layout.LayoutUser = LayoutUser;
     m_layout.GridName = objectName();
     m_layout.SaveOrder = SaveOrder;
-    m_layout.setDatabase(LayoutDatabase);
+    // The layout tables live beside the data set's table unless the window names another
+    // connection; the layout's messages go where the data set's go.
+    m_layout.setDatabase(LayoutDatabase ? LayoutDatabase
+                                        : (m_set && m_set->hasDatabase() ? &m_set->database() : nullptr));
+    m_layout.setMessageSink(m_set && m_set->hasMessageSink() ? &m_set->messages() : nullptr);
 }
 
 const TFieldsData *TZBNDBGrid::itemOf(const QString &field) const

@@ -51,7 +51,7 @@ public:
     // The layout's key, set before the data set opens.
     QString FormName;
     QString LayoutTable;
-    Database *LayoutDatabase = nullptr; // the program's connection when null
+    Database *LayoutDatabase = nullptr; // the data set's connection when null
     QString LayoutUser;
     bool SaveOrder = true;
 

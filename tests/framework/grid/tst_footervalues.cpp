@@ -1,6 +1,7 @@
 #include "framework/grid/footervalues.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/numbertext.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -122,8 +123,7 @@ void TestFooterValues::sumsAgreeWithTheTableThroughChanges()
     expectFooters("added");
 
     QVERIFY(query.moveTo(300));
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     expectFooters("deleted");
     QCOMPARE(m_messages->texts(), QStringList());
 }

@@ -34,12 +34,14 @@ TFieldsDataArray journalFields()
 }
 
 // A window showing the journal grid for one user, from opening to closing, as the grid would
-// drive the layout: merged before opening, columns reported as the user changes them.
+// drive the layout: merged before opening, columns reported as the user changes them. Without a
+// connection of its own it uses the test's database (TestDatabase installs it as the primary one)
+// and the sink in force.
 struct Window
 {
     explicit Window(const QString &user, Database *db = nullptr, const QString &formName = form,
                     const QString &gridName = grid)
-        : layout(db)
+        : layout(db ? db : Database::primary(), &MessageSink::current())
         , fields(journalFields())
     {
         layout.FormName = formName;

@@ -1,5 +1,6 @@
 #include "framework/messages/silentabort.h"
 #include "framework/query/autonumber.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -234,6 +235,7 @@ void TestAutoNumber::counterOfAnIntegerColumn()
                                 "VALUES (?, 'G001', ?)"),
                  {QStringLiteral("G001%1").arg(order, 3, 10, QLatin1Char('0')), order});
     TZBQuery query;
+    attach(query, db.db(), messages);
     query.setTableName("ZB_MONEY_INTO_OUT_TYPE_TABLE");
     query.SetInsertData({{"ORDER_ID", "序号", "PRIOR_ID = 'G001'", 0, {}, nullptr, "C", {}}});
     query.OpenData();
@@ -280,7 +282,7 @@ void TestAutoNumber::missingTableOrDay()
     query.SetInsertData({{"MONEY_ID", "记录编号", {}, 12, {}, nullptr, "D", {}}});
     query.OpenData();
     query.setTableName(table, true);
-    query.DayValue = day;
+    query.Context.DayValue = day;
     QVERIFY_THROWS_EXCEPTION(SilentAbort, query.AddRecord());
     QCOMPARE(messages.texts(RecordingMessages::Kind::Warning), warnings);
     QCOMPARE(messages.texts(RecordingMessages::Kind::Error), QStringList{"数据插入错误"});

@@ -3,11 +3,13 @@
 #include "framework/messages/silentabort.h"
 #include "framework/query/datasetmodel.h"
 #include "framework/query/fieldvalue.h"
+#include "framework/query/plaindataset.h"
 #include "framework/query/tzbquery.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/datafunctions.h"
 #include "schema/tables.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -115,7 +117,8 @@ void TestDataSet::cleanup()
 void TestDataSet::opensWithoutReadingEveryRow()
 {
     fillJournal(*m_db, 1000);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE J WHERE J.MONEY_ID > '000010' ORDER BY MONEY_ID DESC");
     QStringList statements;
     m_db->db().setRecorder(&statements);
@@ -151,6 +154,7 @@ void TestDataSet::statementsThatCannotBePagedAreReadWhole()
     m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_MONTH_TABLE (MONEY_MONTH, MONEY_TYPE_ID, STATUS) "
                                    "VALUES ('2007年03月', 'G001', '未审核')"));
     TZBQuery ledger;
+    attach(ledger, m_db->db(), *m_messages);
     ledger.setTableName("ZB_MONEY_MONTH_TABLE");
     ledger.setSql("SELECT DISTINCT B.ORDER_ID,B.MONEY_TYPE_NAME,A.* FROM ZB_MONEY_MONTH_TABLE A,"
                   "ZB_MONEY_INTO_OUT_TYPE_TABLE B WHERE A.MONEY_TYPE_ID = B.MONEY_TYPE_ID ORDER BY A.MONEY_MONTH");
@@ -210,10 +214,12 @@ void TestDataSet::rowsAsReadWhole()
 {
     QFETCH(QString, statement);
     fillShuffledJournal(*m_db, 450);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql(statement);
     set.open();
     DataSet readWhole;
+    attach(readWhole, m_db->db(), *m_messages);
     readWhole.setSql("SELECT * FROM (" + statement + "\n)");
     readWhole.open();
     auto cells = [](DataSet &shown) {
@@ -281,7 +287,8 @@ void TestDataSet::orderIsKept()
     QFETCH(QString, first);
     QFETCH(QString, last);
     fillJournal(*m_db, 12);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql(statement);
     set.open();
     QCOMPARE(set.value(0).toString(), first);
@@ -327,7 +334,8 @@ void TestDataSet::lookedUpAndCalculatedFields()
 void TestDataSet::calculatedFieldsFollowPostedValues()
 {
     fillJournal(*m_db, 1);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.addCalculatedField("NET", FieldKind::Float, [](const DataSet &set, const RowValues &row) {
         return set.valueIn(row, "MONEY_INTO_NUMBER").toDouble() - set.valueIn(row, "MONEY_OUT_NUMBER").toDouble();
     });
@@ -355,7 +363,8 @@ void TestDataSet::aFailedCalculationEmptiesOnlyItsCell()
 {
     QFETCH(QString, statement);
     fillJournal(*m_db, 5);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.addCalculatedField("RATE", FieldKind::Float, [](const DataSet &set, const RowValues &row) -> QVariant {
         const QString id = set.valueIn(row, "MONEY_ID").toString();
         if (id == "000002" || id.isEmpty())
@@ -407,7 +416,8 @@ void TestDataSet::parametersArePlacedWhereTheEngineReadsThem()
     QFETCH(QVariant, value);
     QFETCH(int, rows);
     fillJournal(*m_db, 3);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql(statement);
     set.setParameter("P", value);
     set.open();
@@ -442,7 +452,8 @@ void TestDataSet::integersAreBoundRounded()
 void TestDataSet::sumsCoverTheRowsShown()
 {
     fillJournal(*m_db, 100);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.addCalculatedField(
         "MONEY_SUM_NUMBER", FieldKind::Float,
         [](const DataSet &set, const RowValues &row) {
@@ -497,7 +508,8 @@ void TestDataSet::sumsOverRunsAndScatteredRows()
 {
     QFETCH(QString, condition);
     fillJournal(*m_db, 3000);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE " + condition + " ORDER BY MONEY_DATE DESC, MONEY_ID");
     set.open();
     QStringList recorded;
@@ -522,7 +534,8 @@ void TestDataSet::calculatedSumsOverEitherColumns()
 {
     QFETCH(QString, sumExpression);
     fillJournal(*m_db, 100);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.addCalculatedField(
         "NET", FieldKind::Float,
         [](const DataSet &set, const RowValues &row) {
@@ -551,7 +564,8 @@ void TestDataSet::sumOnlyFieldsComeFromTheStatement()
 {
     QFETCH(QString, statement);
     fillJournal(*m_db, 100);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.addCalculatedField("NET", FieldKind::Float, nullptr, "MONEY_INTO_NUMBER - MONEY_OUT_NUMBER");
     set.setSql(statement);
     set.open();
@@ -575,7 +589,8 @@ void TestDataSet::textIsCutAtAWholeCharacter()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     fillJournal(*m_db, 1);
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE");
     set.open();
     QCOMPARE(set.findField("MONEY_DEPT_NAME")->width(), 20);
@@ -654,8 +669,7 @@ void TestDataSet::modelFollowsEveryChange()
     query.SaveRecord();
     QCOMPARE(model.index(10, column).data().toString(), "改");
 
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(model.rowCount(), 449);
     QCOMPARE(m_db->count("ZB_INTO_OUT_MONEY_TABLE"), 449);
     query.CloseData();
@@ -706,8 +720,7 @@ void TestDataSet::viewAndCursorMoveTogether()
     QVERIFY(query.moveTo(100));
     QStringList scrolledTo;
     query.setAfterScroll([&scrolledTo](DataSet &set) { scrolledTo.append(set.text("MONEY_ID")); });
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(scrolledTo, QStringList{"000102"});
     QCOMPARE(view.currentIndex().row(), 100);
 

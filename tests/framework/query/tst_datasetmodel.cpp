@@ -3,6 +3,7 @@
 #include "framework/query/tzbquery.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/transactionscope.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -95,6 +96,7 @@ void TestDataSetModel::failingValuesDoNotBreakThePaint()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("[Pp]ainter|paint device")));
     fillJournal(*m_db, 600);
     DataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
     set.addCalculatedField("BALANCE", FieldKind::Float, [cause](const DataSet &s, const RowValues &row) -> QVariant {
         if (s.valueIn(row, "MONEY_ID").toString() > "000400") {
@@ -174,6 +176,7 @@ void TestDataSetModel::headerSortOrdersThroughTheStatement()
         QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, MONEY_TYPE_NAME) "
                        "VALUES ('G001001', 'G001', '收入')"));
     DataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql(statement);
     set.open();
     DataSetModel model(&set);
@@ -211,6 +214,7 @@ void TestDataSetModel::sortKeepsWhatFollowsAComment()
 {
     fillJournal(*m_db, 30);
     DataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID -- by number\nLIMIT 10");
     set.open();
     DataSetModel model(&set);
@@ -267,6 +271,7 @@ void TestDataSetModel::sortIsRefusedWhereItCannotApply()
 
     // Nor are records kept only in the data set.
     TZBQuery cached;
+    attach(cached, m_db->db(), *m_messages);
     cached.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
     cached.OpenData();
     DataSetModel cachedModel(&cached);
@@ -295,6 +300,7 @@ void TestDataSetModel::pagesAreReadWhileAnotherConnectionWrites()
 {
     fillJournal(*m_db, 1000);
     DataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
     set.open();
     DataSetModel model(&set);

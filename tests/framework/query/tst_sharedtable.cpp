@@ -4,6 +4,7 @@
 #include "framework/messages/silentabort.h"
 #include "framework/query/tzbquery.h"
 #include "framework/sql/transactionscope.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -31,7 +32,6 @@ void configureEmployees(TZBQuery &query, bool = true)
     query.DetailTable = "ZB_EMPLOYEE_MASTER_FILE_TABLE";
     query.KeyValue = "EMPLOYEE_RECORD_ID";
     query.DetailDError = "员工文档";
-    query.SilentDelete = true;
 }
 
 // The other user's data set (the journal unless told otherwise), opened.
@@ -44,10 +44,9 @@ struct OtherUser
             connection = Database::openSqliteFile(QDir(db.dataDir()).filePath(Database::sqliteFileName()),
                                                   QStringLiteral("other-user-%1").arg(++serial));
         configure(query, true);
-        query.setDatabase(ownConnection ? connection.get() : &db.db());
-        query.UserName = QStringLiteral("李四");
+        attach(query, ownConnection ? *connection : db.db(), MessageSink::current());
+        query.Context.UserName = QStringLiteral("李四");
         query.SetEditData({{"EDIT_NAME", "李四"}, {"EDIT_DATE", "2007-03-16"}});
-        query.SilentDelete = true;
         query.OpenData();
     }
     // Adds an entry of the category with the income.
@@ -129,16 +128,15 @@ void TestSharedTable::pagedRowsAreTheRowsListed()
 
     OtherUser other(*m_db, ownConnection);
     QVERIFY(other.query.last());
-    other.query.DeleteRecord();
+    other.query.DeleteRecord(DeleteOption::Silent);
     other.add("G001002", 1000000);
 
     QVERIFY(a.last());
     QCOMPARE(a.text("MONEY_TYPE_ID"), QString()); // gone, as the other user deleted it
     QCOMPARE(a.sum("MONEY_INTO_NUMBER").toDouble(), 249.0);
     QCOMPARE(a.recordCount(), 250);
-    a.SilentDelete = true;
     try {
-        a.DeleteRecord();
+        a.DeleteRecord(DeleteOption::Silent);
     } catch (const SilentAbort &) {
     }
     QCOMPARE(m_db->count(journal, "MONEY_TYPE_ID = 'G001002'"), 1);
@@ -157,6 +155,7 @@ void TestSharedTable::deletingARowChangedMeanwhileDeletesNothing()
                                        "FILE_RECORD_ID) VALUES ('E1', ?)"),
                         {QString::fromLatin1(file)});
     TZBQuery a;
+    attach(a, m_db->db(), *m_messages);
     configureEmployees(a);
     a.OpenData();
     OtherUser other(*m_db, ownConnection, configureEmployees);
@@ -164,7 +163,7 @@ void TestSharedTable::deletingARowChangedMeanwhileDeletesNothing()
     other.query.setValue("EMPLOYEE_ID", "002");
     other.query.SaveRecord();
 
-    QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord(DeleteOption::Silent));
     QCOMPARE(m_messages->texts(), QStringList{"该记录已被其它用户删除或在其它窗口被删除"});
     QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 1);
     QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 2);
@@ -220,8 +219,7 @@ void TestSharedTable::statusReadIsTheStatusWritten()
         QVERIFY_THROWS_EXCEPTION(SilentAbort, a.SaveRecord());
         QCOMPARE(a.state(), DataSet::State::Edit);
     } else if (operation == "delete") {
-        a.SilentDelete = true;
-        QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord());
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, a.DeleteRecord(DeleteOption::Silent));
         QCOMPARE(a.recordCount(), 1);
     } else {
         QVERIFY_THROWS_EXCEPTION(SilentAbort, a.SetRecordStatus(audited));
@@ -319,7 +317,7 @@ void TestSharedTable::refreshShowsTheRowAsStored()
     QCOMPARE(m_db->scalar("SELECT MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE").toDouble(), 70.0);
 
     other.query.refreshCurrent();
-    other.query.DeleteRecord();
+    other.query.DeleteRecord(DeleteOption::Silent);
     a.refreshCurrent();
     QCOMPARE(a.text("MONEY_ID"), QString());
     QCOMPARE(a.recordCount(), 1);

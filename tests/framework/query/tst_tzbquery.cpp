@@ -4,6 +4,7 @@
 #include "framework/query/tzbquery.h"
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/databaseerrorsense.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -98,7 +99,9 @@ private slots:
     void updateErrorWithoutUpdateStatements();
     void notEditSkipsTheStampsOnce();
     void withoutCachedUpdatesChangesGoStraightToTheTable();
-    void silentDeleteAppliesToOneDeleteOnly();
+    void everySaveStrategy_data();
+    void everySaveStrategy();
+    void silentDeleteAsksOnlyThatOnce();
     void deleteRemovesTheRecordWithItsDetails();
     void deleteNotConfirmedKeepsThePendingRecord_data();
     void deleteNotConfirmedKeepsThePendingRecord();
@@ -261,6 +264,7 @@ void TestTZBQuery::statusRulesOfTheMaster()
         master.setStatusEditEndValue(audited);
     master.OpenData();
     TZBQuery detail;
+    attach(detail, m_db->db(), *m_messages);
     detail.setTableName("ZB_MONEY_MONTH_TABLE");
     detail.setUpdateSql(JournalFixture::updateSql("ZB_MONEY_MONTH_TABLE", {"MONEY_MONTH", "MONEY_TYPE_ID"}));
     detail.QyMaster = &master;
@@ -282,6 +286,7 @@ void TestTZBQuery::detailOfAnEmptyMasterCannotBeAdded()
 {
     Journal master;
     TZBQuery detail;
+    attach(detail, m_db->db(), *m_messages);
     detail.setTableName("ZB_MONEY_MONTH_TABLE");
     detail.QyMaster = &master.query;
     detail.OpenData();
@@ -448,6 +453,7 @@ void TestTZBQuery::integerFieldsRefuseValuesBeyondTheColumn()
         QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID, PRIOR_ID, MONEY_TYPE_NAME, ORDER_ID) "
                        "VALUES ('G001', 'G000', '收入', 1)"));
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     query.setTableName("ZB_MONEY_INTO_OUT_TYPE_TABLE");
     query.setUpdateSql(JournalFixture::updateSql("ZB_MONEY_INTO_OUT_TYPE_TABLE", {"MONEY_TYPE_ID"}));
     TFieldsData order;
@@ -556,6 +562,7 @@ void TestTZBQuery::typedNumberThatIsTakenIsRefused()
     QFETCH(QVariant, typed);
     QFETCH(QString, message);
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     if (table == journal) {
         insertEntry(*m_db, "1", "200703000001", unaudited);
         insertEntry(*m_db, "2", "200703000002", unaudited);
@@ -883,9 +890,121 @@ void TestTZBQuery::withoutCachedUpdatesChangesGoStraightToTheTable()
         QCOMPARE(senseOf(error), DatabaseErrorSense::DuplicateKey);
     }
     j.query.CancelRecord();
-    j.query.SilentDelete = true;
-    j.query.DeleteRecord();
+    j.query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(m_db->count(journal), 0);
+}
+
+// Save, cancel and delete over every save strategy the four flags select. Each strategy is run
+// through the same steps: edit a stored record, add one, cancel, then delete the stored record;
+// where records reach the table, another user's change of the edited amount is never
+// overwritten.
+void TestTZBQuery::everySaveStrategy_data()
+{
+    QTest::addColumn<TSqlType>("sqlType");
+    QTest::addColumn<bool>("cachedUpdates");
+    QTest::addColumn<bool>("keyedSave");
+    QTest::addColumn<bool>("cacheOnly");
+    QTest::addColumn<bool>("updateStatements");
+    QTest::addColumn<bool>("writes");     // saves and deletes reach the table
+    QTest::addColumn<bool>("discards");   // cancelling gives up what was posted into the cache only
+    QTest::addColumn<QString>("refusal"); // every save and delete is refused with it
+    const auto S = TSqlType::urStandard;
+    const auto M = TSqlType::urSql_Server;
+    const QString none;
+    const QString noTable = QStringLiteral("没有TableName或LSQLEND");
+    QTest::newRow("keyed") << S << true << false << false << true << true << false << none;
+    QTest::newRow("direct: no update statements") << S << true << false << false << false << true << false << none;
+    QTest::newRow("direct: no cached updates") << S << false << false << false << true << true << false << none;
+    QTest::newRow("keyed under another dialect") << M << true << true << false << true << true << false << none;
+    QTest::newRow("refused: keyed without statements")
+        << M << true << true << false << false << true << false << noTable;
+    QTest::newRow("direct under another dialect") << M << true << false << false << true << true << true << none;
+    QTest::newRow("cache only") << S << true << false << true << true << false << false << none;
+    QTest::newRow("cache only, keyed") << S << true << true << true << true << false << true << none;
+}
+
+void TestTZBQuery::everySaveStrategy()
+{
+    QFETCH(TSqlType, sqlType);
+    QFETCH(bool, cachedUpdates);
+    QFETCH(bool, keyedSave);
+    QFETCH(bool, cacheOnly);
+    QFETCH(bool, updateStatements);
+    QFETCH(bool, writes);
+    QFETCH(bool, discards);
+    QFETCH(QString, refusal);
+    insertEntry(*m_db, "1", "200703000001", unaudited, 100);
+    Journal j(false);
+    const auto configure = [&] {
+        j.query.SqlType = sqlType;
+        j.query.CachedUpdates = cachedUpdates;
+        j.query.KeyedSave = keyedSave;
+        j.query.CacheOnly = cacheOnly;
+    };
+    configure();
+    if (!updateStatements)
+        j.query.setUpdateSql({});
+    const auto stored = [this] {
+        return m_db->scalar("SELECT MONEY_INTO_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '1'")
+            .toDouble();
+    };
+
+    j.query.EditRecord();
+    j.query.setValue("MONEY_INTO_NUMBER", 150);
+    if (!refusal.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
+        QCOMPARE(m_messages->texts(), QStringList{refusal});
+        QCOMPARE(j.query.state(), DataSet::State::Edit);
+        j.query.CancelRecord();
+        configure();
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord(DeleteOption::Silent));
+        QCOMPARE(m_messages->texts(), (QStringList{refusal, refusal}));
+        QCOMPARE(m_db->count(journal), 1);
+        QCOMPARE(j.query.recordCount(), 1);
+        return;
+    }
+    if (writes) {
+        // Another user's change of the same amount is not overwritten; the edit stays.
+        m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = 120"));
+        bool stopped = false;
+        try {
+            j.query.SaveRecord();
+        } catch (...) {
+            stopped = true;
+        }
+        QVERIFY(stopped);
+        QCOMPARE(stored(), 120.0);
+        QCOMPARE(j.query.state(), DataSet::State::Edit);
+        j.query.CancelRecord();
+        configure();
+        j.query.refreshCurrent();
+        j.query.EditRecord();
+        j.query.setValue("MONEY_INTO_NUMBER", 150);
+        m_messages->clear();
+    }
+    j.query.SaveRecord();
+    QCOMPARE(j.query.state(), DataSet::State::Browse);
+    QCOMPARE(j.query.value("MONEY_INTO_NUMBER").toDouble(), 150.0);
+    QCOMPARE(stored(), writes ? 150.0 : 100.0);
+
+    j.query.AddRecord();
+    j.query.setValue("MONEY_ID", "200703000002");
+    j.query.SaveRecord();
+    QCOMPARE(j.query.recordCount(), 2);
+    QCOMPARE(m_db->count(journal), writes ? 2 : 1);
+
+    j.query.CancelRecord();
+    QCOMPARE(j.query.recordCount(), discards && cacheOnly ? 1 : 2);
+    QVERIFY(j.query.first());
+    QCOMPARE(j.query.value("MONEY_INTO_NUMBER").toDouble(), discards && cacheOnly ? 100.0 : 150.0);
+
+    configure();
+    const int shown = j.query.recordCount();
+    j.query.DeleteRecord(DeleteOption::Silent);
+    QCOMPARE(j.query.recordCount(), shown - 1);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '1'").toInt(),
+             writes ? 0 : 1);
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void TestTZBQuery::notEditSkipsTheStampsOnce()
@@ -901,26 +1020,22 @@ void TestTZBQuery::notEditSkipsTheStampsOnce()
     QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
 }
 
-void TestTZBQuery::silentDeleteAppliesToOneDeleteOnly()
+void TestTZBQuery::silentDeleteAsksOnlyThatOnce()
 {
     insertEntry(*m_db, "1", "200703000001", unaudited);
     insertEntry(*m_db, "2", "200703000002", unaudited);
     Journal j;
-    j.query.SilentDelete = true;
-    j.query.DeleteRecord();
+    j.query.DeleteRecord(DeleteOption::Silent);
     QVERIFY(m_messages->texts().isEmpty());
-    QVERIFY(!j.query.SilentDelete);
     QCOMPARE(m_db->count(journal), 1);
     m_messages->answer({false});
     QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord());
     QCOMPARE(m_messages->texts(RecordingMessages::Kind::Question), QStringList{"请确认是否删除"});
     QCOMPARE(m_db->count(journal), 1);
     QCOMPARE(j.query.recordCount(), 1);
-    // Deleting the record being added only cancels it, and uses SilentDelete up as well.
+    // Deleting the record being added only cancels it.
     j.query.AddRecord();
-    j.query.SilentDelete = true;
-    j.query.DeleteRecord();
-    QVERIFY(!j.query.SilentDelete);
+    j.query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(j.query.recordCount(), 1);
 }
 
@@ -938,13 +1053,13 @@ struct EmployeeWithFiles
             db->exec(QStringLiteral("INSERT INTO ZB_EMPLOYEE_MASTER_FILE_TABLE (EMPLOYEE_RECORD_ID, "
                                     "FILE_RECORD_ID) VALUES (?, ?)"),
                      {id, QString::fromLatin1(file)});
+        attach(query, db.db(), MessageSink::current());
         query.setTableName("ZB_EMPLOYEE_TABLE");
         query.setUpdateSql(
             JournalFixture::updateSql("ZB_EMPLOYEE_TABLE", {"COMPANY_ID", "EMPLOYEE_RECORD_ID", "EMPLOYEE_ID"}));
         query.DetailTable = "ZB_EMPLOYEE_MASTER_FILE_TABLE";
         query.KeyValue = "EMPLOYEE_RECORD_ID";
         query.DetailDError = "员工文档";
-        query.SilentDelete = true;
         query.OpenData();
     }
     TZBQuery query;
@@ -955,7 +1070,7 @@ struct EmployeeWithFiles
 void TestTZBQuery::deleteRemovesTheRecordWithItsDetails()
 {
     EmployeeWithFiles e(*m_db, "E'1");
-    e.query.DeleteRecord();
+    e.query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 0);
     QCOMPARE(m_db->count("ZB_EMPLOYEE_MASTER_FILE_TABLE"), 0);
     QCOMPARE(e.query.recordCount(), 0);
@@ -1034,7 +1149,7 @@ void TestTZBQuery::failedDeleteLeavesEverythingInPlace()
     e.query.KeyValue = keyValue;
     if (!failing.isEmpty())
         m_db->db().setFaultInjector([failing](const QString &s) { return s.startsWith(failing); });
-    QVERIFY_THROWS_EXCEPTION(SilentAbort, e.query.DeleteRecord());
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, e.query.DeleteRecord(DeleteOption::Silent));
     m_db->db().setFaultInjector(nullptr);
     QCOMPARE(m_messages->texts(), QStringList{message});
     QCOMPARE(m_db->count("ZB_EMPLOYEE_TABLE"), 1);
@@ -1067,8 +1182,7 @@ void TestTZBQuery::apostrophesInEveryKindOfValue()
     query.AddRecord();
     QCOMPARE(query.text("MONEY_ID"), "O'0002");
     query.CancelRecord();
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(m_db->count(journal), 0);
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
 }
@@ -1092,6 +1206,7 @@ void TestTZBQuery::keyConditionsFromTheModifyStatement()
 void TestTZBQuery::cacheOnlyWritesNothing()
 {
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     query.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
     query.OpenData();
     query.CacheOnly = true;
@@ -1110,8 +1225,7 @@ void TestTZBQuery::cacheOnlyWritesNothing()
     QVERIFY(!query.CacheOnly);
     QCOMPARE(query.recordCount(), 2);
     // A record that never reached the table is deleted from the data set alone.
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(query.recordCount(), 1);
     QVERIFY(m_messages->texts().isEmpty());
     // Nor is there a stored row to refresh it from.
@@ -1125,6 +1239,7 @@ void TestTZBQuery::cancellingDiscardsCachedChanges()
     m_db->db().exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_SUM_TABLE (MONEY_TYPE_ID, MONEY_INTO_NUMBER, "
                                    "MONEY_OUT_NUMBER, MONEY_SUM_NUMBER) VALUES ('G001', 1, 2, -1)"));
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     DataSetModel model(&query);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     query.setTableName("ZB_INTO_OUT_MONEY_SUM_TABLE");
@@ -1157,6 +1272,7 @@ void TestTZBQuery::cancellingDiscardsCachedChanges()
 void TestTZBQuery::openingFailsWithItsMessage()
 {
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     query.setTableName("NO_SUCH_TABLE");
     QVERIFY_THROWS_EXCEPTION(SilentAbort, query.OpenData());
     QCOMPARE(m_messages->texts(), QStringList{"数据库操作过程发生错误"});
@@ -1168,6 +1284,7 @@ void TestTZBQuery::openingTheMasterClosesTheDetail()
 {
     Journal master;
     TZBQuery detail;
+    attach(detail, m_db->db(), *m_messages);
     detail.setTableName("ZB_MONEY_MONTH_TABLE");
     detail.OpenData();
     master.query.QyDetail = &detail;
@@ -1182,6 +1299,7 @@ void TestTZBQuery::parametersArePlacedQuoted()
     insertEntry(*m_db, "1", "2'7", unaudited, 4);
     insertEntry(*m_db, "2", "2", unaudited, 4);
     DataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID = :ID AND MONEY_INTO_NUMBER = :AMOUNT "
                "AND MONEY_TEXT_NOTE <> ':ID'");
     set.setParameter("id", "2'7");
@@ -1257,10 +1375,8 @@ void TestTZBQuery::operationsInTheWrongStateChangeNothing()
     QVERIFY(!closed.GenerateField(0));
     QVERIFY(!closed.Active());
 
-    // Deleting from an empty data set stops quietly and still uses up SilentDelete.
-    empty.query.SilentDelete = true;
-    QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.DeleteRecord());
-    QVERIFY(!empty.query.SilentDelete);
+    // Deleting from an empty data set stops quietly.
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, empty.query.DeleteRecord(DeleteOption::Silent));
     QVERIFY(m_messages->texts().isEmpty());
 
     insertEntry(*m_db, "1", "200703000001", unaudited);
@@ -1323,8 +1439,7 @@ void TestTZBQuery::gridsDataSourceAndWindowFollowTheOperations()
     hooks.take();
     query.EditRecord();
     hooks.take();
-    query.SilentDelete = true;
-    query.DeleteRecord();
+    query.DeleteRecord(DeleteOption::Silent);
     QCOMPARE(hooks.log.filter("gridEditing"), QStringList{"gridEditing 0"});
     hooks.take();
 
@@ -1404,16 +1519,16 @@ void TestTZBQuery::keyColumnNotShownTouchesNoOtherRow()
                                        "VALUES ('2007年03月', ?, '未审核', 'old')"),
                         {QString::fromLatin1(type)});
     TZBQuery query;
+    attach(query, m_db->db(), *m_messages);
     query.setTableName(ledger);
     query.setSql("SELECT MONEY_MONTH, STATUS, NOTE FROM ZB_MONEY_MONTH_TABLE");
     if (updateStatements)
         query.setUpdateSql(JournalFixture::updateSql(ledger, {"MONEY_MONTH", "MONEY_TYPE_ID"}));
-    query.SilentDelete = true;
     query.OpenData();
     bool refused = false;
     try {
         if (deleting) {
-            query.DeleteRecord();
+            query.DeleteRecord(DeleteOption::Silent);
         } else {
             query.EditRecord();
             query.setValue("NOTE", "new");
@@ -1448,9 +1563,8 @@ void TestTZBQuery::keyValueOfTheWrongKind()
     Journal j;
     j.query.SetFieldsData({});
     j.query.setUpdateSql(JournalFixture::updateSql(journal, {"MONEY_RECORD_ID", "MONEY_DATE"}));
-    j.query.SilentDelete = true;
     if (deleting) {
-        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord());
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.DeleteRecord(DeleteOption::Silent));
     } else {
         j.query.EditRecord();
         QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());

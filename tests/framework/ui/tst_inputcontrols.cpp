@@ -1,4 +1,5 @@
 #include "framework/query/dataset.h"
+#include "framework/query/plaindataset.h"
 #include "framework/system/appstate.h"
 #include "framework/system/inputmethods.h"
 #include "framework/ui/editbehaviour.h"
@@ -13,6 +14,7 @@
 #include "framework/ui/tzbedit.h"
 #include "framework/ui/tzbmedit.h"
 #include "framework/ui/widgetfunctions.h"
+#include "support/attach.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
@@ -50,9 +52,11 @@ struct Window
         widget.setLayout(new QVBoxLayout);
         widget.layout()->addWidget(elsewhere);
     }
+    // The control is given the application state, as its window gives it.
     template <typename Control> Control *add(Control *control)
     {
         widget.layout()->addWidget(control);
+        EditBehaviour::attachAppState(control, &appState());
         return control;
     }
     bool show()
@@ -278,7 +282,7 @@ private Q_SLOTS:
         RecordingMessages messages;
         db->exec(
             QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID, USE_NAME) VALUES ('A01', '会计'), ('A02', '出纳')"));
-        DataSet users;
+        PlainDataSet users;
         users.setDatabase(&db.db());
         users.setSql(QStringLiteral("SELECT * FROM SYS_USER_TABLE ORDER BY USE_ID"));
         users.open();
@@ -322,7 +326,7 @@ private Q_SLOTS:
     {
         TestDatabase db;
         db->exec(QStringLiteral("INSERT INTO SYS_COMPOSE_TABLE(COMPOSE_ID, COMPOSE_NAME) VALUES (7, '其它')"));
-        DataSet groups;
+        PlainDataSet groups;
         groups.setDatabase(&db.db());
         groups.setSql(QStringLiteral("SELECT * FROM SYS_COMPOSE_TABLE WHERE COMPOSE_ID = 7"));
         groups.open();
@@ -350,11 +354,11 @@ private Q_SLOTS:
         RecordingMessages messages;
         db->exec(QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID, USE_NAME, STOP_RIGHT) "
                                 "VALUES ('A01', '会计', '有效'), ('A02', '出纳', '有效')"));
-        DataSet users;
+        PlainDataSet users;
         users.setDatabase(&db.db());
         users.setSql(QStringLiteral("SELECT * FROM SYS_USER_TABLE ORDER BY USE_ID"));
         users.open();
-        DataSet states;
+        PlainDataSet states;
         states.setDatabase(&db.db());
         states.setSql(
             QStringLiteral("SELECT '有效' AS K, '可以登录' AS N UNION ALL SELECT '停用', '不能登录' ORDER BY 1"));
@@ -414,11 +418,11 @@ private Q_SLOTS:
         TestDatabase db;
         db->exec(
             QStringLiteral("INSERT INTO SYS_USER_TABLE(USE_ID, USE_NAME, STOP_RIGHT) VALUES ('A01', '会计', '有效')"));
-        DataSet users;
+        PlainDataSet users;
         users.setDatabase(&db.db());
         users.setSql(QStringLiteral("SELECT * FROM SYS_USER_TABLE"));
         users.open();
-        DataSet states;
+        PlainDataSet states;
         states.setDatabase(&db.db());
         states.setSql(
             QStringLiteral("SELECT '有效' AS K, '可以登录' AS N UNION ALL SELECT '停用', '不能登录' ORDER BY 1"));

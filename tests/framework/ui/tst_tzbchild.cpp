@@ -1,9 +1,11 @@
 #include "framework/query/dataset.h"
+#include "framework/query/plaindataset.h"
 #include "framework/ui/childnotice.h"
 #include "framework/ui/editbehaviour.h"
 #include "framework/ui/storedlayout.h"
 #include "framework/ui/tzbchild.h"
 #include "framework/ui/tzbedit.h"
+#include "support/attach.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
@@ -211,7 +213,7 @@ private Q_SLOTS:
         QFETCH(bool, closes);
         TestDatabase db;
         Window w(m_main.get());
-        auto *dataSet = new DataSet(w.widget);
+        auto *dataSet = new PlainDataSet(w.widget);
         dataSet->setDatabase(&db.db());
         dataSet->setSql(QStringLiteral("SELECT COMPOSE_ID, COMPOSE_NAME FROM SYS_COMPOSE_TABLE"));
         dataSet->setProperty("tag", tag);
@@ -266,7 +268,7 @@ private Q_SLOTS:
         int saves = 0;
         auto *grid = new LayoutGrid(w.widget);
         grid->saves = &saves;
-        auto *dataSet = new DataSet(w.widget);
+        auto *dataSet = new PlainDataSet(w.widget);
         dataSet->setDatabase(&db.db());
         dataSet->setSql(QStringLiteral("SELECT COMPOSE_ID FROM SYS_COMPOSE_TABLE"));
         dataSet->open();

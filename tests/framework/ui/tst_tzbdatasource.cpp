@@ -5,6 +5,7 @@
 #include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbedit.h"
 #include "framework/ui/tzbndbgrid.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -60,7 +61,7 @@ void TestTZBDataSource::windowFollowsTheDataSetsState()
     auto *combo = new TZBComboBox(&window);
     auto *browseOnly = tagged<QPushButton>(&window, 30);
     auto *comboEdit = new TZBComboEdit(&window);
-    TZBDataSource source(&window);
+    TZBDataSource source(&window, appState());
     source.setDataSet(&query);
     source.ButtonAdd = add;
     source.Button_Save = save;
@@ -129,7 +130,7 @@ void TestTZBDataSource::programMadeChangesLeaveTheAppearance()
     JournalFixture::configure(query);
     auto *save = new QPushButton(&window);
     auto *edit = new TZBEdit(&window);
-    TZBDataSource source(&window);
+    TZBDataSource source(&window, appState());
     source.setDataSet(&query);
     source.ButtonSave = save;
     query.ZBDS = &source;

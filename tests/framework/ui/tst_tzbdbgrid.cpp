@@ -1,7 +1,9 @@
 #include "framework/query/dataset.h"
 #include "framework/query/datasetmodel.h"
+#include "framework/query/plaindataset.h"
 #include "framework/ui/memofieldwindow.h"
 #include "framework/ui/tzbdbgrid.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -65,7 +67,8 @@ void TestTZBDBGrid::memoWindowFollowsTheRecord()
     JournalFixture::insertEntry(*m_db, "R2", "000002", "未审核");
     m_db->db().exec("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TEXT_NOTE = CASE MONEY_ID WHEN '000001' THEN '第一行' || "
                     "char(10) || '第二行' ELSE '短' END");
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT MONEY_ID, MONEY_TEXT_NOTE || '' AS REMARK FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
     TZBDBGrid grid;
     grid.MemoEditable = memoEditable;
@@ -112,7 +115,8 @@ void TestTZBDBGrid::pictureCellOpensThePicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     m_db->db().exec("INSERT INTO SYS_PRINT_DATA_TABLE (PRINT_ID, PRINT_TABLE) VALUES (?, ?)", {"P1", png});
-    DataSet set;
+    PlainDataSet set;
+    attach(set, m_db->db(), *m_messages);
     set.setSql("SELECT * FROM SYS_PRINT_DATA_TABLE");
     TZBDBGrid grid;
     grid.setDataSet(&set);

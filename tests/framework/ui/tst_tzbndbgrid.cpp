@@ -4,6 +4,7 @@
 #include "framework/ui/gridfooter.h"
 #include "framework/ui/tzbchild.h"
 #include "framework/ui/tzbndbgrid.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -153,8 +154,7 @@ void TestTZBNDBGrid::footerFollowsTheRowsOfTheDataSet()
     j.query.setValue("MONEY_INTO_NUMBER", 101.5);
     j.query.SaveRecord();
     QCOMPARE(j.grid.footerText("MONEY_INTO_NUMBER"), "182.50");
-    j.query.SilentDelete = true;
-    j.query.DeleteRecord();
+    j.query.DeleteRecord(DeleteOption::Silent);
     QTRY_COMPARE(j.grid.footerText("MONEY_ID"), "9");
     QCOMPARE(j.grid.footerText("MONEY_INTO_NUMBER"), "81.00");
     j.query.AddRecord();
@@ -237,6 +237,7 @@ void TestTZBNDBGrid::closingTheWindowStoresTheLayout()
     QPointer<QWidget> window = new QWidget(&main, Qt::Window);
     auto *binding = new TZBChild(window);
     auto *query = new TZBQuery(window);
+    attach(*query, m_db->db(), *m_messages);
     auto *grid = new TZBNDBGrid(window);
     setUpJournalGrid(*query, *grid, "0001");
     binding->Attach();

@@ -131,6 +131,7 @@ TEnrolForm::TEnrolForm(Database &db, AppState &state, MessageSink &messages, Bus
     keys->bind(Qt::Key_F4, Button_Close);
     connect(Button_Ok, &QPushButton::clicked, this, guarded(this, [this] { enrol(); }));
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
+    EditBehaviour::attachAppState(this, &state);
 }
 
 TZBEdit *TEnrolForm::edit(Enrolment::Field field) const

@@ -26,7 +26,7 @@ void colour(EditBehaviour &behaviour, const AppState &state)
 
 } // namespace
 
-TLogonForm::TLogonForm(LogonCheck &check, const AppState &state, QWidget *parent)
+TLogonForm::TLogonForm(LogonCheck &check, AppState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
     , ButtonOK(new QPushButton(QStringLiteral("确定[F3]"), this))
@@ -85,6 +85,7 @@ TLogonForm::TLogonForm(LogonCheck &check, const AppState &state, QWidget *parent
     keys->bind(Qt::Key_F4, ButtonCancel);
     connect(ButtonOK, &QPushButton::clicked, this, guarded(this, [this] { logon(); }));
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    EditBehaviour::attachAppState(this, &state);
 }
 
 void TLogonForm::showEvent(QShowEvent *event)

@@ -15,7 +15,7 @@ class TLogonForm : public QDialog
 {
     Q_OBJECT
 public:
-    TLogonForm(LogonCheck &check, const AppState &state, QWidget *parent = nullptr);
+    TLogonForm(LogonCheck &check, AppState &state, QWidget *parent = nullptr);
 
     QPushButton *ButtonOK;
     QPushButton *ButtonCancel;
