@@ -19,11 +19,12 @@ TFieldsData fieldOf(const QString &name, const QString &title, const char *kind,
 
 } // namespace
 
-CodeTableEditor::CodeTableEditor(TZBQuery &query, Database &db)
+CodeTableEditor::CodeTableEditor(TZBQuery &query, Database &db, MessageSink &messages)
     : m_query(query)
     , m_db(db)
 {
     m_query.setDatabase(&m_db);
+    m_query.setMessageSink(&messages);
     m_query.KeyedSave = true;
 }
 
@@ -59,8 +60,8 @@ void CodeTableEditor::OpenOn(const QString &column, const QString &displayName, 
 
 void CodeTableEditor::show(const QString &userName, const QString &today)
 {
-    m_query.UserName = userName;
-    m_query.StampDate = today;
+    m_query.Context.UserName = userName;
+    m_query.Context.StampDate = today;
     m_query.SetInsertData({{QStringLiteral("CREATE_NAME"), {}, {}, 0, userName, nullptr, QStringLiteral("A"), {}},
                            {QStringLiteral("CREATE_DATE"), {}, {}, 0, today, nullptr, QStringLiteral("A"), {}}});
     m_query.SetEditData({{QStringLiteral("EDIT_NAME"), userName}, {QStringLiteral("EDIT_DATE"), today}});

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Database;
+class MessageSink;
 class TZBQuery;
 
 // The generic code-table editor TSelectEditForm ("数据选择编辑窗口") without its widgets: it
@@ -18,7 +19,7 @@ class CodeTableEditor
 public:
     static QString searchHint() { return QStringLiteral("按回车键进行查找"); }
 
-    CodeTableEditor(TZBQuery &query, Database &db);
+    CodeTableEditor(TZBQuery &query, Database &db, MessageSink &messages);
 
     // Prepares the query for table, its value column and the name shown for the values: the
     // statement, the field list (the value titled displayName, 60 characters wide, then the

@@ -22,7 +22,7 @@ void addValue(Database &db, const QString &value)
 struct Editor
 {
     explicit Editor(TestDatabase &t, const QStringList &values = {})
-        : editor(query, t.db())
+        : editor(query, t.db(), MessageSink::current())
     {
         for (const QString &v : values)
             addValue(t.db(), v);
