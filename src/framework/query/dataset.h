@@ -128,8 +128,9 @@ public:
 
     // A bound control's way into editing when the operator starts typing: enters edit state on
     // the current record through the before-edit handlers (a component's status rules included).
-    // No-op while editing.
-    void editForControl() { edit(); }
+    // No-op while editing. A component overrides it to start the edit the way its own edit
+    // command does.
+    virtual void editForControl() { edit(); }
     // A row's identity, stable while the data set is open, and the row it names (-1: gone).
     qint64 rowId(int row) const { return m_store.idAt(row); }
     int rowOfId(qint64 id) const { return m_store.indexOf(id); }

@@ -244,12 +244,22 @@ void TZBQuery::AddRecord()
 
 void TZBQuery::EditRecord()
 {
+    startEditing(true);
+}
+
+void TZBQuery::editForControl()
+{
+    startEditing(false);
+}
+
+void TZBQuery::startEditing(bool focusActiveControl)
+{
     if (isEditing())
         return;
     if (!isActive() || isEmpty())
         throw SilentAbort();
     quietDataSource([this] { edit(); });
-    if (!InternalChange && Window && !ActiveControl.isEmpty())
+    if (focusActiveControl && !InternalChange && Window && !ActiveControl.isEmpty())
         Window->focusControl(ActiveControl);
     SaveChecks::remember(m_checkData, *this);
     setGridsEditing(true);

@@ -115,6 +115,9 @@ public:
     void AddRecord();
     // Stops on a closed or empty data set; nothing happens while already adding or editing.
     void EditRecord();
+    // Typing into a bound control edits as EditRecord does (rules, remembered check values,
+    // editor stamps) but leaves the focus where the operator is typing.
+    void editForControl() override;
     void SaveRecord();
     void CancelRecord();
     // Asks "请确认是否删除" first unless told to delete silently.
@@ -143,6 +146,7 @@ private:
     bool lockedStatus(const TZBQuery &set, QString *status) const;
     InsertItems::Context insertContext() const;
     void setGridsEditing(bool editing);
+    void startEditing(bool focusActiveControl);
     void quietDataSource(const std::function<void()> &begin);
     void recalculateFooter();
     bool hasConditions() const;

@@ -66,6 +66,7 @@ private slots:
 
     // Given an entry in the journal, when it is added, edited, saved, then the table follows.
     void addSavesANumberedStampedEntry();
+    void editWritesOnlyChangedColumnsWithEditorStamps_data();
     void editWritesOnlyChangedColumnsWithEditorStamps();
     void statusRulesOnOwnRecord_data();
     void statusRulesOnOwnRecord();
@@ -168,11 +169,22 @@ void TestTZBQuery::addSavesANumberedStampedEntry()
     QVERIFY(m_messages->texts().isEmpty());
 }
 
+void TestTZBQuery::editWritesOnlyChangedColumnsWithEditorStamps_data()
+{
+    QTest::addColumn<bool>("byTyping");
+    QTest::newRow("edit command") << false;
+    QTest::newRow("typing into a bound control") << true;
+}
+
 void TestTZBQuery::editWritesOnlyChangedColumnsWithEditorStamps()
 {
+    QFETCH(bool, byTyping);
     insertEntry(*m_db, "1", "200703000001", unaudited, 10);
     Journal j;
-    j.query.EditRecord();
+    if (byTyping)
+        j.query.editForControl();
+    else
+        j.query.EditRecord();
     QCOMPARE(j.query.text("EDIT_NAME"), JournalFixture::user);
     j.query.setValue("MONEY_INTO_NUMBER", 20);
     QStringList statements;
