@@ -13,8 +13,14 @@ void configure(TZBQuery &query)
     code.ValueKind = QStringLiteral("C");
     code.Required = true;
     query.SetFieldsData({code});
-    query.SetInsertData({{QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), {}, 0, QStringLiteral("张三"), nullptr,
-                          QStringLiteral("A"), {}}});
+    query.SetInsertData({{QStringLiteral("CREATE_NAME"),
+                          QStringLiteral("建档人员"),
+                          {},
+                          0,
+                          QStringLiteral("张三"),
+                          nullptr,
+                          QStringLiteral("A"),
+                          {}}});
 }
 
 void insert(TestDatabase &db, const QStringList &values)

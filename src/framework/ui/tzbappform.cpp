@@ -41,7 +41,8 @@ TZBAppForm::TZBAppForm(const FormContext &context, QWidget *owner)
         addCommand(QStringLiteral("保存F8"), QStringLiteral("document-save"), Qt::Key_F8, &TZBAppForm::SaveClick);
     CancelButton =
         addCommand(QStringLiteral("取消F9"), QStringLiteral("dialog-cancel"), Qt::Key_F9, &TZBAppForm::CancelClick);
-    FindButton = addCommand(QStringLiteral("查找F10"), QStringLiteral("edit-find"), Qt::Key_F10, &TZBAppForm::FindClick);
+    FindButton =
+        addCommand(QStringLiteral("查找F10"), QStringLiteral("edit-find"), Qt::Key_F10, &TZBAppForm::FindClick);
     PrintButton =
         addCommand(QStringLiteral("打印F11"), QStringLiteral("document-print"), Qt::Key_F11, &TZBAppForm::PrintClick);
     ConfirmButton = addCommand(QStringLiteral("确认"), QStringLiteral("dialog-ok-apply"), 0, &TZBAppForm::ConfirmClick);

@@ -71,8 +71,8 @@ TZBAppPopForm::TZBAppPopForm(const FormContext &context, QWidget *owner)
                            &TZBAppPopForm::FindClick);
     PrintButton = addButton(row, QStringLiteral("打印[F11]"), QStringLiteral("document-print"), Qt::Key_F11,
                             &TZBAppPopForm::PrintClick);
-    OKButton = addButton(row, QStringLiteral("确定[F3]"), QStringLiteral("dialog-ok"), Qt::Key_F3,
-                         &TZBAppPopForm::OKClick);
+    OKButton =
+        addButton(row, QStringLiteral("确定[F3]"), QStringLiteral("dialog-ok"), Qt::Key_F3, &TZBAppPopForm::OKClick);
     CloseButton = addButton(row, QStringLiteral("关闭[F12]"), QStringLiteral("window-close"), Qt::Key_F12,
                             &TZBAppPopForm::CloseClick);
     DS->ButtonAdd = AddButton;
@@ -125,8 +125,8 @@ void TZBAppPopForm::showEvent(QShowEvent *event)
 
 void TZBAppPopForm::FormShow()
 {
-    WindowRights = FormRights::read(m_context.db, RightsGroup, RightsFunction, m_context.state.CurrentUserId,
-                                    WindowRights);
+    WindowRights =
+        FormRights::read(m_context.db, RightsGroup, RightsFunction, m_context.state.CurrentUserId, WindowRights);
     for (QPushButton *button : {AddButton, EditButton, DeleteButton})
         button->setEnabled(WindowRights.add);
     PrintButton->setEnabled(WindowRights.print);

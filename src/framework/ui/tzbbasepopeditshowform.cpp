@@ -27,14 +27,14 @@ TZBBasePopEditShowForm::TZBBasePopEditShowForm(const FormContext &context, QWidg
     layout->addWidget(ButtonPanel);
     auto *row = new QHBoxLayout(ButtonPanel);
     row->setContentsMargins(0, 0, 0, 0);
-    FirstButton = addButton(row, QStringLiteral("首条"), QStringLiteral("go-first"), 0,
-                            &TZBBasePopEditShowForm::FirstClick);
-    PriorButton = addButton(row, QStringLiteral("前条"), QStringLiteral("go-previous"), 0,
-                            &TZBBasePopEditShowForm::PriorClick);
-    NextButton = addButton(row, QStringLiteral("下条"), QStringLiteral("go-next"), 0,
-                           &TZBBasePopEditShowForm::NextClick);
-    LastButton = addButton(row, QStringLiteral("末条"), QStringLiteral("go-last"), 0,
-                           &TZBBasePopEditShowForm::LastClick);
+    FirstButton =
+        addButton(row, QStringLiteral("首条"), QStringLiteral("go-first"), 0, &TZBBasePopEditShowForm::FirstClick);
+    PriorButton =
+        addButton(row, QStringLiteral("前条"), QStringLiteral("go-previous"), 0, &TZBBasePopEditShowForm::PriorClick);
+    NextButton =
+        addButton(row, QStringLiteral("下条"), QStringLiteral("go-next"), 0, &TZBBasePopEditShowForm::NextClick);
+    LastButton =
+        addButton(row, QStringLiteral("末条"), QStringLiteral("go-last"), 0, &TZBBasePopEditShowForm::LastClick);
     row->addStretch(1);
     AddButton = addButton(row, QStringLiteral("增加[F5]"), QStringLiteral("document-new"), Qt::Key_F5,
                           &TZBBasePopEditShowForm::AddClick);

@@ -72,16 +72,26 @@ void TestRecordCommands::navigation_data()
     const int function = static_cast<int>(Shape::Function);
     const int editor = static_cast<int>(Shape::Editor);
     const QStringList two{"甲", "乙"};
-    QTest::newRow("next on an empty set") << function << QStringList() << -1 << "next" << "没有数据记录" << -1;
-    QTest::newRow("first on an empty set") << function << QStringList() << -1 << "first" << "没有数据记录" << -1;
-    QTest::newRow("next on the last") << function << two << 1 << "next" << "已到最后一个纪录" << 1;
-    QTest::newRow("prior on the first") << function << two << 0 << "prior" << "已到第一个纪录" << 0;
-    QTest::newRow("prior from the second to the first") << function << two << 1 << "prior" << "" << 0;
-    QTest::newRow("next from the first to the last") << function << two << 0 << "next" << "" << 1;
-    QTest::newRow("last") << function << QStringList{"甲", "乙", "丙"} << 0 << "last" << "" << 2;
-    QTest::newRow("editor: next on an empty set") << editor << QStringList() << -1 << "next" << "" << -1;
-    QTest::newRow("editor: next on the last") << editor << two << 1 << "next" << "已到最后一个纪录" << 1;
-    QTest::newRow("editor: first") << editor << two << 1 << "first" << "" << 0;
+    QTest::newRow("next on an empty set") << function << QStringList() << -1 << "next"
+                                          << "没有数据记录" << -1;
+    QTest::newRow("first on an empty set") << function << QStringList() << -1 << "first"
+                                           << "没有数据记录" << -1;
+    QTest::newRow("next on the last") << function << two << 1 << "next"
+                                      << "已到最后一个纪录" << 1;
+    QTest::newRow("prior on the first") << function << two << 0 << "prior"
+                                        << "已到第一个纪录" << 0;
+    QTest::newRow("prior from the second to the first") << function << two << 1 << "prior"
+                                                        << "" << 0;
+    QTest::newRow("next from the first to the last") << function << two << 0 << "next"
+                                                     << "" << 1;
+    QTest::newRow("last") << function << QStringList{"甲", "乙", "丙"} << 0 << "last"
+                          << "" << 2;
+    QTest::newRow("editor: next on an empty set") << editor << QStringList() << -1 << "next"
+                                                  << "" << -1;
+    QTest::newRow("editor: next on the last") << editor << two << 1 << "next"
+                                              << "已到最后一个纪录" << 1;
+    QTest::newRow("editor: first") << editor << two << 1 << "first"
+                                   << "" << 0;
 }
 
 void TestRecordCommands::navigation()
@@ -145,9 +155,9 @@ void TestRecordCommands::closeQueryAndOk()
         QVERIFY(f.commands->closeQuery());
         f.commands->add();
         QVERIFY(!f.commands->closeQuery());
-        QCOMPARE(f.messages.texts(), QStringList{shape == Shape::Editor
-                                                     ? QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口")
-                                                     : QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
+        QCOMPARE(f.messages.texts(),
+                 QStringList{shape == Shape::Editor ? QStringLiteral("必须先按“保存”或“取消”按钮后才能关闭窗口")
+                                                    : QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
         f.commands->cancel();
         QVERIFY(f.commands->closeQuery());
         f.query.AddRecord();
@@ -212,10 +222,17 @@ void TestRecordCommands::rights_data()
 
     const QString group = QStringLiteral("单位收支管理");
     const QString function = QStringLiteral("单位收支数据统计报表");
-    QTest::newRow("named, print and verify granted") << group << function << "U1" << "011";
-    QTest::newRow("named, no row for the user") << group << function << "U9" << "000";
-    QTest::newRow("no names: the window's own") << "" << "" << "U1" << "101";
-    QTest::newRow("only a group: the window's own") << group << "" << "U1" << "101";
+    QTest::newRow("named, print and verify granted") << group << function << "U1"
+                                                     << "011";
+    QTest::newRow("named, no row for the user") << group << function << "U9"
+                                                << "000";
+    QTest::newRow("no names: the window's own") << ""
+                                                << ""
+                                                << "U1"
+                                                << "101";
+    QTest::newRow("only a group: the window's own") << group << ""
+                                                    << "U1"
+                                                    << "101";
 }
 
 void TestRecordCommands::rights()
