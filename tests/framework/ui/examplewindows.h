@@ -20,8 +20,7 @@
 class ExampleCodeForm : public TZBDForm
 {
 public:
-    ExampleCodeForm(const FormContext &context, QWidget *owner, const QString &group = {},
-                    const QString &function = {})
+    ExampleCodeForm(const FormContext &context, QWidget *owner, const QString &group = {}, const QString &function = {})
         : TZBDForm(context, owner)
     {
         RightsGroup = group;

@@ -169,8 +169,8 @@ void TestBaseWindows::rightsToButtons()
     grantRights(f.db, QStringLiteral("U2"), QStringLiteral("是"), QStringLiteral("否"));
     CodeTableFixture::insert(f.db, {"甲"});
     f.state.CurrentUserId = user;
-    QPointer<ExampleCodeForm> form = named ? new ExampleCodeForm(f.context, &f.owner, group, function)
-                                           : new ExampleCodeForm(f.context, &f.owner);
+    QPointer<ExampleCodeForm> form =
+        named ? new ExampleCodeForm(f.context, &f.owner, group, function) : new ExampleCodeForm(f.context, &f.owner);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QCOMPARE(form->AddButton->isEnabled(), add);
