@@ -37,7 +37,7 @@ TZBAppPopForm::TZBAppPopForm(const FormContext &context, QWidget *owner)
     m_context.refreshToday();
     setMinimumSize(553, 360);
     setMaximumSize(598, 360);
-    resize(553, 360);
+    resize(598, 360);
 
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabase(&context.db);
@@ -55,26 +55,21 @@ TZBAppPopForm::TZBAppPopForm(const FormContext &context, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Grid, 1);
     layout->addWidget(ButtonPanel);
+    layout->setContentsMargins(4, 4, 4, 4);
     auto *row = new QHBoxLayout(ButtonPanel);
     row->setContentsMargins(0, 0, 0, 0);
-    AddButton = addButton(row, QStringLiteral("新增[F5]"), QStringLiteral("document-new"), Qt::Key_F5,
-                          &TZBAppPopForm::AddClick);
-    EditButton = addButton(row, QStringLiteral("编辑[F6]"), QStringLiteral("document-edit"), Qt::Key_F6,
-                           &TZBAppPopForm::EditClick);
-    DeleteButton = addButton(row, QStringLiteral("删除[F7]"), QStringLiteral("edit-delete"), Qt::Key_F7,
-                             &TZBAppPopForm::DeleteClick);
-    SaveButton = addButton(row, QStringLiteral("保存[F8]"), QStringLiteral("document-save"), Qt::Key_F8,
-                           &TZBAppPopForm::SaveClick);
-    CancelButton = addButton(row, QStringLiteral("取消[F9]"), QStringLiteral("dialog-cancel"), Qt::Key_F9,
-                             &TZBAppPopForm::CancelClick);
-    FindButton = addButton(row, QStringLiteral("查找[F10]"), QStringLiteral("edit-find"), Qt::Key_F10,
-                           &TZBAppPopForm::FindClick);
-    PrintButton = addButton(row, QStringLiteral("打印[F11]"), QStringLiteral("document-print"), Qt::Key_F11,
-                            &TZBAppPopForm::PrintClick);
-    OKButton =
-        addButton(row, QStringLiteral("确定[F3]"), QStringLiteral("dialog-ok"), Qt::Key_F3, &TZBAppPopForm::OKClick);
-    CloseButton = addButton(row, QStringLiteral("关闭[F12]"), QStringLiteral("window-close"), Qt::Key_F12,
-                            &TZBAppPopForm::CloseClick);
+    row->setSpacing(2);
+    // Nine captions share the narrow window: text only, little padding.
+    ButtonPanel->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 2px; min-width: 0px; }"));
+    AddButton = addButton(row, QStringLiteral("新增[F5]"), Qt::Key_F5, &TZBAppPopForm::AddClick);
+    EditButton = addButton(row, QStringLiteral("编辑[F6]"), Qt::Key_F6, &TZBAppPopForm::EditClick);
+    DeleteButton = addButton(row, QStringLiteral("删除[F7]"), Qt::Key_F7, &TZBAppPopForm::DeleteClick);
+    SaveButton = addButton(row, QStringLiteral("保存[F8]"), Qt::Key_F8, &TZBAppPopForm::SaveClick);
+    CancelButton = addButton(row, QStringLiteral("取消[F9]"), Qt::Key_F9, &TZBAppPopForm::CancelClick);
+    FindButton = addButton(row, QStringLiteral("查找[F10]"), Qt::Key_F10, &TZBAppPopForm::FindClick);
+    PrintButton = addButton(row, QStringLiteral("打印[F11]"), Qt::Key_F11, &TZBAppPopForm::PrintClick);
+    OKButton = addButton(row, QStringLiteral("确定[F3]"), Qt::Key_F3, &TZBAppPopForm::OKClick);
+    CloseButton = addButton(row, QStringLiteral("关闭[F12]"), Qt::Key_F12, &TZBAppPopForm::CloseClick);
     DS->ButtonAdd = AddButton;
     DS->ButtonEdit = EditButton;
     DS->ButtonDelete = DeleteButton;
@@ -88,10 +83,10 @@ TZBAppPopForm::TZBAppPopForm(const FormContext &context, QWidget *owner)
 
 TZBAppPopForm::~TZBAppPopForm() = default;
 
-QPushButton *TZBAppPopForm::addButton(QHBoxLayout *row, const QString &caption, const QString &icon, int key,
+QPushButton *TZBAppPopForm::addButton(QHBoxLayout *row, const QString &caption, int key,
                                       void (TZBAppPopForm::*handler)())
 {
-    QPushButton *button = FormSupport::rowButton(ButtonPanel, caption, icon);
+    QPushButton *button = FormSupport::rowButton(ButtonPanel, caption, {});
     row->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, handler] { run([this, handler] { (this->*handler)(); }); });
     if (key)

@@ -67,8 +67,7 @@ protected:
     void done(int result) override;
 
 private:
-    QPushButton *addButton(QHBoxLayout *row, const QString &caption, const QString &icon, int key,
-                           void (TZBAppPopForm::*handler)());
+    QPushButton *addButton(QHBoxLayout *row, const QString &caption, int key, void (TZBAppPopForm::*handler)());
 
     FormContext m_context;
     std::unique_ptr<RecordCommands> m_commands;
