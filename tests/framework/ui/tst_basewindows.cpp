@@ -1,8 +1,11 @@
 #include "examplewindows.h"
 #include "framework/system/appstate.h"
 #include "framework/system/rights.h"
+#include "framework/ui/editbehaviour.h"
 #include "framework/ui/tzbdatasource.h"
+#include "framework/ui/tzbedit.h"
 #include "framework/ui/tzbpagecontrol.h"
+#include "framework/ui/tzbsetform.h"
 #include "support/attach.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
@@ -92,6 +95,9 @@ private slots:
     // The page control refuses to leave an empty master's first page and any page while a
     // guarded record is pending, by mouse and keyboard; other changes go through.
     void pageControl();
+    // The edit-preparing component asks for digits in number and date fields, leaves text fields
+    // to the operator's input method and controls with tag 100 alone.
+    void setFormPreparesInputMethods();
 };
 
 void TestBaseWindows::functionKeys_data()
@@ -298,6 +304,28 @@ void TestBaseWindows::pageControl()
     const QString pending = QStringLiteral("必须先保存或取消新增的数据或修改后的数据");
     QCOMPARE(f.messages.texts(), (QStringList{pending, pending}));
     QCOMPARE(asked.size(), 1);
+}
+
+void TestBaseWindows::setFormPreparesInputMethods()
+{
+    QWidget window;
+    auto *text = new TZBEdit(&window);
+    auto *number = new TZBEdit(&window);
+    number->behaviour().setEditType(TEditTypes::etFloat);
+    auto *date = new TZBEdit(&window);
+    date->behaviour().setEditType(TEditTypes::etDate);
+    auto *own = new TZBEdit(&window);
+    own->behaviour().setEditType(TEditTypes::etInteger);
+    own->setProperty("tag", 100);
+    own->setInputMethodHints(Qt::ImhUppercaseOnly);
+    text->setInputMethodHints(Qt::ImhDigitsOnly);
+    TZBSetForm(&window).prepare();
+    const Qt::InputMethodHints digits = Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+    QCOMPARE(text->inputMethodHints(), Qt::ImhNone);
+    QVERIFY(text->testAttribute(Qt::WA_InputMethodEnabled));
+    QCOMPARE(number->inputMethodHints(), digits);
+    QCOMPARE(date->inputMethodHints(), digits);
+    QCOMPARE(own->inputMethodHints(), Qt::ImhUppercaseOnly);
 }
 
 QTEST_MAIN(TestBaseWindows)
