@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QString>
 
-class QAbstractButton;
 class QPushButton;
 class QWidget;
 class TZBChild;

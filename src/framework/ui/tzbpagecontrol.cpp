@@ -4,6 +4,7 @@
 #include "framework/messages/messagesink.h"
 #include "framework/query/tzbquery.h"
 #include "framework/ui/tzbdatasource.h"
+#include "framework/ui/widgetfunctions.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,30 @@ TZBPageControl::TZBPageControl(MessageSink &messages, QWidget *parent)
 {
     tabBar()->setCursor(Qt::PointingHandCursor);
     tabBar()->installEventFilter(this);
+}
+
+void TZBPageControl::setColor(quint32 colour)
+{
+    m_color = colour;
+    m_colorSet = true;
+    for (int i = 0; i < count(); ++i)
+        paintPage(widget(i));
+}
+
+void TZBPageControl::paintPage(QWidget *page) const
+{
+    if (!page || !m_colorSet)
+        return;
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, ColourOf(m_color));
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+}
+
+void TZBPageControl::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    paintPage(widget(index));
 }
 
 bool TZBPageControl::mayChangeTo(int to)

@@ -23,7 +23,9 @@ public:
     // Published.
     QPointer<TZBDataSource> DataSource1, DataSource2, DataSource3, DataSource4, DataSource5, DataSource6, DataSource7;
     QPointer<TZBQuery> QyMaster;
-    quint32 Color = 0xFFFFFF;
+    // The background of the pages (0xBBGGRR), pages added later included; until set, the style's.
+    quint32 Color() const { return m_color; }
+    void setColor(quint32 colour);
     std::function<bool(int from, int to)> OnChanging;
 
     // Whether the operator may turn to page to now; a refusal shows its warning.
@@ -32,10 +34,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void tabInserted(int index) override;
 
 private:
     // The page a key would turn to from the current one; -1 when it turns none.
     int pageForKey(const class QKeyEvent *event, bool inTabBar) const;
 
+    void paintPage(QWidget *page) const;
+
     MessageSink &m_messages;
+    quint32 m_color = 0xFFFFFF;
+    bool m_colorSet = false;
 };

@@ -267,6 +267,11 @@ void TestBaseWindows::pageControl()
     TZBPageControl pages(f.messages, &window);
     for (const char *caption : {"用户", "权限", "备注"})
         pages.addTab(new QWidget, QString::fromUtf8(caption));
+    // The pages take the control's colour, pages added later too.
+    pages.setColor(0x00FFFF);
+    pages.addTab(new QWidget, QStringLiteral("附注"));
+    for (int page : {0, 3})
+        QCOMPARE(pages.widget(page)->palette().color(QPalette::Window), QColor(Qt::yellow));
     pages.DataSource3 = &source;
     pages.QyMaster = &master;
     QList<QPair<int, int>> asked;
