@@ -5,6 +5,7 @@
 #include "framework/system/appstate.h"
 #include "framework/system/workstationsettings.h"
 #include "framework/ui/tzbchild.h"
+#include "framework/ui/tzbdform.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
@@ -300,6 +301,32 @@ private Q_SLOTS:
         QVERIFY(TZBChild::of(window(QStringLiteral("MoneyIntoOutQueryForm")))->isRegistered());
         closeWindow(QStringLiteral("MoneyIntoOutQueryForm"));
         QVERIFY(openItems().isEmpty());
+    }
+
+    void baseWindowOpensThroughItsCommandAndClosesWithF12()
+    {
+        // A window on the base of the function windows, made with the main window's context.
+        m_form->commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [this](QWidget *owner) {
+            return new TZBDForm(m_form->formContext(), owner);
+        });
+        choose(statistics);
+        QPointer<TZBDForm> opened = qobject_cast<TZBDForm *>(window(QStringLiteral("MoneyIntoOutQueryForm")));
+        QVERIFY(opened);
+        QVERIFY(opened->isVisible());
+        QCOMPARE(opened->parentWidget(), m_form.get());
+        // The tool bar's pictures come with the program.
+        for (const QAction *button : {opened->AddButton, opened->SaveButton, opened->CloseButton})
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        // The key goes where the keyboard sends it: to the control with the focus.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == opened);
+        QTest::keyClick(focus, Qt::Key_F12);
+        QTRY_VERIFY(!opened);
+        QCoreApplication::processEvents();
+        QVERIFY(openItems().isEmpty());
+        QCOMPARE(m_messages->texts(), QStringList());
     }
 
     void missingHelpFileIsSaid()

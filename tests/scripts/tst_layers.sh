@@ -12,15 +12,16 @@ declare -A allowed=(
   [framework/system]="schema framework/text framework/sql framework/messages"
   [framework/query]="schema framework/text framework/sql framework/messages framework/system"
   [framework/grid]="schema framework/text framework/sql framework/messages framework/system framework/query"
-  [framework/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid"
+  [framework/forms]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid"
+  [framework/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms"
   [money]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid"
   [safety]="schema framework/text framework/sql framework/messages framework/system"
   [app/core]="schema framework/text framework/sql framework/messages framework/system framework/query"
   [app/shell]="schema framework/text framework/sql framework/messages framework/system framework/query"
-  [app/shell/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/ui app/shell"
-  [app/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/ui app/core app/shell"
+  [app/shell/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms framework/ui app/shell"
+  [app/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms framework/ui app/core app/shell"
 )
-logic=(schema framework/text framework/sql framework/messages framework/system framework/query framework/grid money safety app/core app/shell)
+logic=(schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms money safety app/core app/shell)
 
 failures=0
 for folder in "${!allowed[@]}"; do

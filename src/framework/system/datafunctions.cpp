@@ -250,9 +250,9 @@ int LoadNumberingMode(Database &db, AppState &state)
     return mode;
 }
 
-void LoadWorkingDate(AppState &state, Database *db)
+void LoadWorkingDate(AppState &state, Database *db, QDate localToday)
 {
-    QDate today = QDate::currentDate();
+    QDate today = localToday;
     if (state.SqlType == TSqlType::urSql_Server) {
         if (db) {
             try {

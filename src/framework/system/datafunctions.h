@@ -3,6 +3,7 @@
 #include "framework/messages/outcome.h"
 #include "framework/sql/sqlstatement.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -54,7 +55,7 @@ Outcome WriteSetting(Database &db, const QString &name, const QString &value);
 // 3 no duplicate check. A missing or empty value, or one outside 0-3, gives 1.
 int LoadNumberingMode(Database &db, AppState &state);
 
-// Refreshes state.TodayText with today's date as "YYYY-MM-DD": the local date, or under
-// urSql_Server the server's date read through db (the local date when the server gives none or
-// there is no connection).
-void LoadWorkingDate(AppState &state, Database *db);
+// Refreshes state.TodayText with today's date as "YYYY-MM-DD": the local date (localToday), or
+// under urSql_Server the server's date read through db (the local date when the server gives none
+// or there is no connection).
+void LoadWorkingDate(AppState &state, Database *db, QDate localToday = QDate::currentDate());

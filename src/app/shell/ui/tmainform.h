@@ -2,6 +2,7 @@
 
 #include "app/shell/safetyservices.h"
 #include "app/shell/ui/childhostwindow.h"
+#include "framework/forms/formcontext.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -32,6 +33,9 @@ public:
 
     TZBMain &manager() const { return *m_manager; }
     ShellCommandRunner &commands() const { return *m_runner; }
+    // What the function windows' bases are given: the connection, state and message boxes of
+    // the main window (factories pass it to the windows they make).
+    FormContext formContext() const { return {m_db, m_state, m_messages}; }
     // The menu action of a command (by its caption), or nullptr.
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
     // The backup, restore and repair; commands without a service stay disabled.
