@@ -304,7 +304,7 @@ void TestDataSetModel::pagesAreReadWhileAnotherConnectionWrites()
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
     set.open();
     DataSetModel model(&set);
-    auto writer = Database::openSqliteFile(m_db->db().handle().databaseName(), QStringLiteral("writer"));
+    auto writer = m_db->connect(QStringLiteral("writer"));
     writer->exec(QStringLiteral("BEGIN EXCLUSIVE"));
     writer->exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TEXT_NOTE = 'w'"));
 
