@@ -66,8 +66,9 @@ private slots:
     {
         m_db = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<RecordingMessages>();
-        m_db->db().exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME) "
-                                       "VALUES('G001001','G001','收入')"));
+        m_db->db().exec(
+            QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME) "
+                           "VALUES('G001001','G001','收入')"));
         JournalFixture::insertEntry(*m_db, "R1", "200703000001", "未审核", 120.5, 0);
     }
     void cleanup()
@@ -140,7 +141,8 @@ private slots:
         Workstation b(*m_db, "b", "李四");
         QVERIFY(b.locate("R1"));
         QCOMPARE(b.query.text("STATUS"), "已审核");
-        QSqlQuery ledger = b.connection->exec(QStringLiteral("SELECT MONEY_MONTH, INTO_MONEY FROM ZB_MONEY_MONTH_TABLE"));
+        QSqlQuery ledger =
+            b.connection->exec(QStringLiteral("SELECT MONEY_MONTH, INTO_MONEY FROM ZB_MONEY_MONTH_TABLE"));
         QVERIFY(ledger.next());
         QCOMPARE(ledger.value(0).toString(), "2007年03月");
         QCOMPARE(ledger.value(1).toDouble(), 120.5);

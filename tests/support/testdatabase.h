@@ -45,3 +45,11 @@ private:
     EngineAlias m_alias;
     std::unique_ptr<Database> m_db;
 };
+
+// In a test function: skips the test on a server, where what it tests is SQLite's own (its
+// length limits, its files, its journal); why says so.
+#define SKIP_ON_SERVER(why)                                                                                            \
+    do {                                                                                                               \
+        if (TestDatabase::onServer())                                                                                  \
+            QSKIP(why);                                                                                                \
+    } while (false)

@@ -69,7 +69,8 @@ EngineAlias alias()
     alias.name = QStringLiteral("ZBACashLink");
     alias.backend = EngineAlias::Backend::Postgres;
     alias.databaseName = QStringLiteral("postgres");
-    const QStringList pairs = qEnvironmentVariable("DADEROZO_TEST_POSTGRES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList pairs =
+        qEnvironmentVariable("DADEROZO_TEST_POSTGRES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &pair : pairs) {
         const QString key = pair.section(QLatin1Char('='), 0, 0);
         const QString value = pair.section(QLatin1Char('='), 1);

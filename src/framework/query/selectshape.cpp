@@ -166,7 +166,7 @@ SelectShape::SelectShape(const QString &statement)
 QString SelectShape::keyStatement() const
 {
     return QStringLiteral("SELECT ZB_ROW_KEY FROM (SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") +
-           rowIdRef() + QStringLiteral(" AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n)");
+           rowIdRef() + QStringLiteral(" AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n) ZB_KEYS");
 }
 
 QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const

@@ -208,12 +208,18 @@ void Database::refuseUnrunnable(const QString &text, const QVariantList *values)
     for (const QVariant &v : values ? *values : QVariantList()) {
         if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
             throw std::invalid_argument("a statement cannot hold a number that is not finite");
-        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) &&
+        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) && !v.isNull() &&
             (!v.toDateTime().isValid() || !SqlDialect::isWritableDate(v.toDate())))
             throw std::invalid_argument("a statement cannot hold an invalid date");
     }
-    if (m_backend != Backend::Sqlite)
+    if (m_backend != Backend::Sqlite) {
+        // A server's text cannot hold a NUL at all, bound or not.
+        for (const QVariant &v : values ? *values : QVariantList()) {
+            if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+                throw TextWithNulError(text);
+        }
         return;
+    }
     const int limit = SqliteEngine::lengthLimit(handle());
     if (exceedsLimits(text, limit, SqliteEngine::statementLengthLimit(handle())))
         refuseTooLarge(text);

@@ -55,9 +55,9 @@ void configure(QSqlDatabase &db, const EngineAlias &alias)
 QString applySessionSettings(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    for (const QString &setting : {QStringLiteral("SET DateStyle = 'ISO, MDY'"),
-                                   QStringLiteral("SET standard_conforming_strings = on"),
-                                   QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)}) {
+    for (const QString &setting :
+         {QStringLiteral("SET DateStyle = 'ISO, MDY'"), QStringLiteral("SET standard_conforming_strings = on"),
+          QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)}) {
         if (!q.exec(setting))
             return QStringLiteral("%1: %2").arg(setting, q.lastError().text());
     }
