@@ -525,11 +525,11 @@ private Q_SLOTS:
         QCOMPARE(Schema::tables().size(), 45);
         for (const Schema::Table &table : Schema::tables()) {
             // The table's own columns in their order, then the row id.
-            const QSqlRecord record = t->handle().record(table.name);
+            const QSqlRecord record = t->handle().record(TestDatabase::onServer() ? table.name.toLower() : table.name);
             QCOMPARE(record.count(), table.columns.size() + 1);
             for (int i = 0; i < table.columns.size(); ++i)
-                QCOMPARE(record.fieldName(i), table.columns.at(i).name);
-            QCOMPARE(record.fieldName(record.count() - 1), Schema::rowIdColumn());
+                QCOMPARE(record.fieldName(i).toUpper(), table.columns.at(i).name);
+            QCOMPARE(record.fieldName(record.count() - 1).toUpper(), Schema::rowIdColumn());
         }
         QCOMPARE(t.count("SYS_COMPOSE_TABLE"), 3);
         QVERIFY_THROWS_EXCEPTION(DatabaseError,

@@ -320,8 +320,9 @@ void Database::beginWriteTransaction()
     const QStringList statements = m_dialect->beginWriteTransaction();
     execControl(statements.first());
     try {
+        // One begin for the fault injector, however many statements the dialect spells it with.
         for (qsizetype i = 1; i < statements.size(); ++i)
-            execControl(statements.at(i));
+            execControl(statements.at(i), false);
     } catch (...) {
         // The lock was not had (another workstation held it too long): nothing is left open.
         QSqlQuery(handle()).exec(QStringLiteral("ROLLBACK"));
