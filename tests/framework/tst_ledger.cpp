@@ -511,8 +511,10 @@ private Q_SLOTS:
                 else
                     open << id;
             }
-            if (step % 20 == 0)
-                QCOMPARE(ledgerViolations(b.db()), QStringList{});
+            if (step % 20 == 0) {
+                const QStringList violations = ledgerViolations(b.db());
+                QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+            }
         }
         QCOMPARE(ledgerViolations(b.db()), QStringList{});
         QVERIFY(audited.size() > 50);

@@ -42,7 +42,8 @@ int checkRegistered(QTextStream &err)
     const auto alias = EngineConfig::find(aliasName(), &problem);
     if (alias && !Database::backendAvailable(*alias))
         problem = QStringLiteral("its backend %1 is not available in this build").arg(alias->backendName());
-    else if (alias && !holdsDatabase(alias->dataDir))
+    // A server's database is checked by the program when it connects.
+    else if (alias && alias->backend == EngineAlias::Backend::Sqlite && !holdsDatabase(alias->dataDir))
         problem = QStringLiteral("its data directory %1 holds no database %2 (is its disk mounted?)")
                       .arg(alias->dataDir, Database::sqliteFileName());
     if (problem.isEmpty())
