@@ -3,6 +3,8 @@
 // the middle of an audit. Run on SQLite and, with a server given, on PostgreSQL.
 #include "framework/messages/silentabort.h"
 #include "framework/query/tzbquery.h"
+#include "framework/sql/databaseerror.h"
+#include "framework/sql/databaseerrorsense.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/appstate.h"
 #include "money/hierarchy.h"
@@ -146,6 +148,35 @@ private slots:
         QVERIFY(ledger.next());
         QCOMPARE(ledger.value(0).toString(), "2007年03月");
         QCOMPARE(ledger.value(1).toDouble(), 120.5);
+    }
+
+    // Writers take turns, readers never wait: while one workstation's write transaction is open,
+    // another reads what was committed at once, and its own write transaction waits for the
+    // engine's lock wait and is then refused as busy, leaving nothing open. Once the first has
+    // committed, the second writes.
+    void writersTakeTurnsReadersNeverWait()
+    {
+        auto a = m_db->connect(QStringLiteral("a"));
+        auto b = m_db->connect(QStringLiteral("b"));
+        const QString insert = QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (?, '1')");
+        TransactionScope first(*a);
+        a->exec(insert, {QStringLiteral("a")});
+        QSqlQuery read = b->exec(QStringLiteral("SELECT COUNT(*) FROM SYS_ID_TABLE"));
+        QVERIFY(read.next());
+        QCOMPARE(read.value(0).toInt(), 0);
+        read.finish();
+        try {
+            TransactionScope second(*b);
+            QFAIL("a second writer must wait its turn");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(senseOf(e), DatabaseErrorSense::TablesOpen);
+        }
+        QCOMPARE(b->transactionDepth(), 0);
+        first.commit();
+        TransactionScope second(*b);
+        b->exec(insert, {QStringLiteral("b")});
+        second.commit();
+        QCOMPARE(m_db->count("SYS_ID_TABLE"), 2);
     }
 
 private:

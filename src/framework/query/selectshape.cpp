@@ -204,9 +204,8 @@ QStringList SelectShape::sumStatements(const QString &expression, QVector<qint64
     const QString beside = tableColumnsBeside(statementColumns);
     const QString head = QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (SELECT ") +
                          m_selectList.trimmed() + (beside.isEmpty() ? QString() : QStringLiteral(", ") + beside) +
-                         QStringLiteral(" FROM ") +
-                         m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
-                         QStringLiteral(" WHERE ");
+                         QStringLiteral(" FROM ") + m_table +
+                         (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) + QStringLiteral(" WHERE ");
     // SQLite nests an OR chain as deep as it is long and refuses beyond 1000 levels; an IN list
     // is flat.
     constexpr int rangesPerStatement = 200;

@@ -36,6 +36,8 @@ public:
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;
 
+    // The row id of the statement's table as the statement names it (its alias or the table).
+    QString rowIdTerm() const { return rowIdRef(); }
     // The terms of the statement's own ORDER BY (empty when it has none).
     QString orderList() const;
     // The statement ordered by terms instead: its ORDER BY replaced, or one added (before a

@@ -281,7 +281,11 @@ QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVa
     if (guarded)
         execControl(statementSavepoint(), false);
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    // The server's driver reads a forward-only result row by row from the connection and drops
+    // what is left of it when another statement runs there; callers read a result while they
+    // write (and each statement of a transaction is followed by its savepoint's release), so a
+    // server's result is taken whole.
+    query.setForwardOnly(m_backend == Backend::Sqlite);
     bool ok;
     if (values) {
         ok = query.prepare(text);

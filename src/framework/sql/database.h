@@ -59,7 +59,8 @@ public:
 
     QString render(const SqlStatement &statement) const { return statement.render(*m_dialect); }
 
-    // Run a statement; the query is forward-only and positioned before its first row.
+    // Run a statement; the query is positioned before its first row (forward-only on SQLite; on a
+    // server the result is read whole, so that other statements may run while it is read).
     QSqlQuery exec(const SqlStatement &statement);
     // Run statement text composed elsewhere from program text and quoted values.
     QSqlQuery exec(const QString &composed);

@@ -220,7 +220,7 @@ void TestDataSet::rowsAsReadWhole()
     set.open();
     DataSet readWhole;
     attach(readWhole, m_db->db(), *m_messages);
-    readWhole.setSql("SELECT * FROM (" + statement + "\n)");
+    readWhole.setSql("SELECT * FROM (" + statement + "\n) W");
     readWhole.open();
     auto cells = [](DataSet &shown) {
         DataSetModel model(&shown);

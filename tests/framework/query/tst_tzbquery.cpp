@@ -790,8 +790,8 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
     other.query.SaveRecord();
     j.query.SaveRecord();
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
-    QSqlQuery row = m_db->db().exec(
-        QStringLiteral("SELECT MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, EDIT_NAME, EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE"));
+    QSqlQuery row = m_db->db().exec(QStringLiteral(
+        "SELECT MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, EDIT_NAME, EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE"));
     QVERIFY(row.next());
     QCOMPARE(QStringList({QString::number(row.value(0).toDouble()), QString::number(row.value(1).toDouble()),
                           row.value(2).toString(), row.value(3).toString()}),
@@ -1570,6 +1570,7 @@ void TestTZBQuery::keyValueOfTheWrongKind()
 {
     QFETCH(bool, deleting);
     QFETCH(QString, message);
+    SKIP_ON_SERVER("a server's date column holds dates only");
     insertEntry(*m_db, "1", "200703000001", unaudited);
     m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_DATE = 'not a date'"));
     Journal j;
