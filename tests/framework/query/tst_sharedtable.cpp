@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdio>
@@ -206,11 +207,14 @@ void TestSharedTable::statusReadIsTheStatusWritten()
     } else {
         other.query.SetRecordStatus(audited);
     }
+    // The amount as a number: engines spell a float's text differently.
     const auto stored = [this] {
-        return m_db
-            ->scalar("SELECT STATUS || '/' || MONEY_INTO_NUMBER || '/' || VERIFY_NAME FROM "
-                     "ZB_INTO_OUT_MONEY_TABLE")
-            .toString();
+        QSqlQuery row = m_db->db().exec(
+            QStringLiteral("SELECT STATUS, MONEY_INTO_NUMBER, VERIFY_NAME FROM ZB_INTO_OUT_MONEY_TABLE"));
+        if (!row.next())
+            return QString();
+        return row.value(0).toString() + "/" + QString::number(row.value(1).toDouble(), 'f', 1) + "/" +
+               row.value(2).toString();
     };
     const QString before = stored();
 
@@ -332,7 +336,9 @@ void TestSharedTable::numberCheckedAndWrittenTogether()
     JournalFixture::configure(a);
     a.OpenData();
     OtherUser other(*m_db, true);
-    other.connection->exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+    // The other workstation waits only briefly for the write lock.
+    other.connection->exec(TestDatabase::onServer() ? QStringLiteral("SET lock_timeout = 200")
+                                                    : QStringLiteral("PRAGMA busy_timeout = 200"));
     // Internal numbers of their own: only the record numbers compete.
     other.query.setClock([] { return QDateTime(QDate(2007, 3, 15), QTime(9, 0)); });
     a.AddRecord();

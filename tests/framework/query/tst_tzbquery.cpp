@@ -1639,7 +1639,8 @@ void TestTZBQuery::datesAndNumbersOfEveryColumn()
         else
             j.query.EditRecord();
         j.query.setValue(field, value);
-        const QString read = "SELECT COUNT(*) || '/' || SUM(" + field + " IS NULL) FROM ZB_INTO_OUT_MONEY_TABLE";
+        const QString read = "SELECT COUNT(*) || '/' || SUM(CASE WHEN " + field +
+                             " IS NULL THEN 1 ELSE 0 END) FROM ZB_INTO_OUT_MONEY_TABLE";
         const QString before = m_db->scalar(read).toString();
         if (message.isEmpty()) {
             j.query.SaveRecord();

@@ -9,6 +9,7 @@
 #include "framework/messages/guarded.h"
 #include "framework/messages/messagesink.h"
 #include "framework/query/dataset.h"
+#include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/system/datafunctions.h"
 #include "framework/system/workstationsettings.h"
