@@ -1,6 +1,7 @@
 // Several workstations on one database, each with a connection of its own, the way they meet on a
 // server: the same record edited by two, the same entry audited by two, a workstation that dies in
 // the middle of an audit. Run on SQLite and, with a server given, on PostgreSQL.
+#include "framework/messages/messagesink.h"
 #include "framework/messages/silentabort.h"
 #include "framework/query/tzbquery.h"
 #include "framework/sql/databaseerror.h"
@@ -9,6 +10,7 @@
 #include "framework/system/appstate.h"
 #include "money/hierarchy.h"
 #include "money/ledger.h"
+#include "support/attach.h"
 #include "support/journalfixture.h"
 #include "support/ledgerinvariants.h"
 #include "support/recordingmessages.h"
@@ -28,8 +30,8 @@ struct Workstation
         : connection(db.connect(name))
     {
         JournalFixture::configure(query, true);
-        query.setDatabase(connection.get());
-        query.UserName = user;
+        attach(query, *connection, MessageSink::current());
+        query.Context.UserName = user;
         query.SetEditData({{"EDIT_NAME", user}, {"EDIT_DATE", "2007-03-16"}});
         query.OpenData();
         state.CurrentUserName = user;
