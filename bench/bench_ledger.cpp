@@ -9,22 +9,24 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "benchdatabase.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 struct LedgerFixture
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+    BenchDatabase database;
+    Database *db;
     AppState stamp;
 
     explicit LedgerFixture(bool durable)
+        : database(QStringLiteral("bench-ledger-%1").arg(durable))
+        , db(&database.db())
     {
-        db = Database::openSqliteFile(QDir(dir.path()).filePath(QStringLiteral("ledger.sqlite")),
-                                      QStringLiteral("bench-ledger-%1").arg(durable), true);
-        Installation::createSchema(*db);
-        if (!durable)
+        // On a server, durability is the server's setting.
+        if (!durable && db->backend() == Database::Backend::Sqlite)
             db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
         stamp.CurrentUserName = QStringLiteral("bench");
         stamp.TodayText = QStringLiteral("2020-01-01");
@@ -47,6 +49,7 @@ void postAndWithdraw(benchmark::State &state)
                                               QStringLiteral("收入"), false, 1, 100));
     }
     state.counters["ledger_rows"] = rows;
+    state.SetLabel(BenchDatabase::backendName().toStdString());
 }
 BENCHMARK(postAndWithdraw)->ArgName("synchronous_full")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

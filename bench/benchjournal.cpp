@@ -1,5 +1,7 @@
 #include "benchjournal.h"
 
+#include "benchdatabase.h"
+
 #include "framework/sql/database.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/installation.h"
@@ -22,8 +24,7 @@ struct Journal
 {
     int rows = 0;
     Entries entries = Entries::EveryColumn;
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
+    std::unique_ptr<BenchDatabase> database; // SQLite, or a server's when the benchmark names one
 };
 
 std::unique_ptr<Journal> &current()
@@ -139,12 +140,10 @@ Database &journal(int rows, Entries entries)
         slot = std::make_unique<Journal>();
         slot->rows = rows;
         slot->entries = entries;
-        slot->db = Database::openSqliteFile(QDir(slot->dir.path()).filePath(Database::sqliteFileName()),
-                                            QStringLiteral("bench-%1").arg(rows), true);
-        Installation::createSchema(*slot->db);
-        fill(*slot->db, rows, entries);
+        slot->database = std::make_unique<BenchDatabase>(QStringLiteral("bench-%1").arg(rows));
+        fill(slot->database->db(), rows, entries);
     }
-    return *slot->db;
+    return slot->database->db();
 }
 
 double memoryMb(const char *key)

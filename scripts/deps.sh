@@ -3,10 +3,11 @@
 # Usage: scripts/deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-svg-dev libqt6sql6-sqlite qt6-translations-l10n
-          zlib1g-dev libsqlite3-dev fonts-noto-cjk breeze-icon-theme)
+packages=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql
+          qt6-translations-l10n zlib1g-dev libsqlite3-dev libpq-dev fonts-noto-cjk breeze-icon-theme)
 if [[ "${1:-run}" == test ]]; then
-  packages+=(libbenchmark-dev xvfb xauth clang-format)
+  # The server the suites also run on.
+  packages+=(libbenchmark-dev xvfb xauth clang-format postgresql-15)
 fi
 
 missing=()

@@ -162,6 +162,32 @@ private Q_SLOTS:
             QCOMPARE(asked, c->group + QLatin1Char('/') + c->function + QStringLiteral("/U'1"));
     }
 
+    // The file's repair, backup and restore say that they do not apply to a server's database,
+    // also to an administrator with every right and no window open.
+    void fileOperationsRefusedOnAServer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<ShellCommand::Kind>("kind");
+        QTest::newRow("repair") << "数据修复" << ShellCommand::Kind::Repair;
+        QTest::newRow("backup") << "数据备份" << ShellCommand::Kind::Backup;
+        QTest::newRow("restore") << "数据恢复" << ShellCommand::Kind::Restore;
+    }
+    void fileOperationsRefusedOnAServer()
+    {
+        QFETCH(QString, command);
+        QFETCH(ShellCommand::Kind, kind);
+        const ShellCommand *c = ShellCommands::find(command);
+        QVERIFY(c);
+        FakeRights rights;
+        rights.granted = {c->function};
+        CommandGate::State state{false, 0, false, true, QStringLiteral("U1")};
+        state.serverInstallation = true;
+        const CommandGate::Decision d = CommandGate::decide(*c, state, rights);
+        QCOMPARE(d.action, CommandGate::Decision::Action::Refuse);
+        QCOMPARE(d.message, CommandGate::serverMessage(kind));
+        QVERIFY(d.message.contains(QStringLiteral("数据库服务器")));
+    }
+
     void childListKeepsNewestFirstAndDropsStaleEntries()
     {
         ChildList list;

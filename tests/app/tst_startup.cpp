@@ -440,15 +440,17 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(home + "/mail.mb"), parentExisted);
     }
 
-    // Never a local file in place of the server the configuration names.
-    void refusesABackendThisBuildCannotOpen()
+    // Never a local file in place of the server the configuration names: a server that cannot be
+    // reached is refused with the open failure and what was wrong.
+    void refusesAServerItCannotReach()
     {
         install();
         QFile ini(EngineConfig::filePath());
         QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write("[ZBACashLink]\nBackend=postgres\nDataDir=" + m_dataDir.toUtf8() + "\n");
+        ini.write("[ZBACashLink]\nBackend=postgresql\nHost=/nonexistent/socket\nDatabase=books\nDataDir=" +
+                  m_dataDir.toUtf8() + "\n");
         ini.close();
-        expectRefused("postgres");
+        expectRefused("数据库打开过程发生错误\n不能连接服务器上的数据库 books (/nonexistent/socket)");
     }
 
     // A database start-up refuses is left byte for byte as it was: identification comes before

@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTest::newRow("real with cents") << "1234.5" << 1234.5 << "1234.5";
         QTest::newRow("negative real") << "-200000.0" << -200000.0 << "-200000";
         QTest::newRow("integer") << "42" << 42.0 << "42";
-        QTest::newRow("sum of reals") << "(SELECT SUM(X) FROM (SELECT 60000.5 AS X UNION ALL SELECT 39999.5))"
+        QTest::newRow("sum of reals") << "(SELECT SUM(X) FROM (SELECT 60000.5 AS X UNION ALL SELECT 39999.5) S)"
                                       << 100000.0 << "100000";
         QTest::newRow("text with a yuan sign") << "'￥1,000'" << 1000.0 << "￥1,000";
         QTest::newRow("null") << "NULL" << 0.0 << "";

@@ -86,7 +86,10 @@ private Q_SLOTS:
         QTest::newRow("postgres too long") << engineError(QStringLiteral("22001")) << tooLarge;
         QTest::newRow("postgres connection") << engineError(QStringLiteral("08006")) << openFailed;
         QTest::newRow("postgres no database") << engineError(QStringLiteral("3D000")) << openFailed;
-        QTest::newRow("postgres serialization") << engineError(QStringLiteral("40001")) << changed;
+        QTest::newRow("postgres wrong password") << engineError(QStringLiteral("28P01")) << openFailed;
+        // The other workstation's transaction went first: trying again is what helps.
+        QTest::newRow("postgres serialization") << engineError(QStringLiteral("40001")) << busy;
+        QTest::newRow("postgres deadlock") << engineError(QStringLiteral("40P01")) << busy;
         QTest::newRow("postgres lock") << engineError(QStringLiteral("55P03")) << busy;
     }
     void plainMessages()

@@ -232,10 +232,12 @@ private Q_SLOTS:
         b.t->setRecorder(&seen);
         QVERIFY(b.audit(b.addEntry("001", QDate(2007, 3, 5), 10.5, 0), true));
         b.t->setRecorder(nullptr);
-        QVERIFY(seen.contains("INSERT INTO ZB_MONEY_MONTH_TABLE(STATUS,MONEY_MONTH,MONEY_TYPE_ID,MONEY_START_DATE,"
-                              "MONEY_END_DATE,PRIOR_MONEY,INTO_MONEY,OUT_MONEY,TODAY_MONEY,CREATE_NAME,CREATE_DATE) "
-                              "VALUES('未审核','2007年03月','001','2007-03-01','2007-03-31',70,10.5,0,80.5,'张三',"
-                              "'2007-05-20')"));
+        const auto date = [&b](int month, int day) { return b.t->dialect().dateLiteral(QDate(2007, month, day)); };
+        const QString insert = "INSERT INTO ZB_MONEY_MONTH_TABLE(STATUS,MONEY_MONTH,MONEY_TYPE_ID,MONEY_START_DATE,"
+                               "MONEY_END_DATE,PRIOR_MONEY,INTO_MONEY,OUT_MONEY,TODAY_MONEY,CREATE_NAME,CREATE_DATE) "
+                               "VALUES('未审核','2007年03月','001'," +
+                               date(3, 1) + "," + date(3, 31) + ",70,10.5,0,80.5,'张三'," + date(5, 20) + ")";
+        QVERIFY2(seen.contains(insert), qPrintable(seen.join('\n')));
         QCOMPARE(b.amounts("001", "2007年03月"), (QStringList{"70", "10.5", "0", "80.5"}));
         // A back-dated entry raises every later month.
         QVERIFY(b.audit(b.addEntry("001", QDate(2007, 1, 31), 0.1, 0.3), true));
@@ -427,6 +429,7 @@ private Q_SLOTS:
     void batchOnAFullDiskKeepsLedgerAndJournalAgreeing()
     {
         QFETCH(DiskLimit, limit);
+        SKIP_ON_SERVER("SQLite's disk limits");
         Books b;
         RecordingMessages messages;
         const QStringList ids{b.addEntry("001", QDate(2007, 3, 10), 20, 0), b.addEntry("001", QDate(2007, 3, 11), 7, 0),
@@ -508,8 +511,10 @@ private Q_SLOTS:
                 else
                     open << id;
             }
-            if (step % 20 == 0)
-                QCOMPARE(ledgerViolations(b.db()), QStringList{});
+            if (step % 20 == 0) {
+                const QStringList violations = ledgerViolations(b.db());
+                QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+            }
         }
         QCOMPARE(ledgerViolations(b.db()), QStringList{});
         QVERIFY(audited.size() > 50);

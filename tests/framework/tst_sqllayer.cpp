@@ -203,7 +203,19 @@ private Q_SLOTS:
         } catch (const DatabaseError &e) {
             QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据中含有空字符,不能用于数据库操作"));
         }
-        t->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ?)"), {value});
+        const QString bound = QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ?)");
+        // SQLite stores a bound NUL; a server's text cannot hold one, and refuses it alike.
+        if (TestDatabase::onServer()) {
+            try {
+                t->exec(bound, {value});
+                QFAIL("a bound NUL must be refused by a server");
+            } catch (const DatabaseError &e) {
+                QCOMPARE(messageFor(senseOf(e)), QStringLiteral("数据中含有空字符,不能用于数据库操作"));
+            }
+            QCOMPARE(t.count("SYS_ID_TABLE"), 0);
+            return;
+        }
+        t->exec(bound, {value});
         QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'b'").toString(), value);
         QCOMPARE(t.count("SYS_ID_TABLE"), 1);
     }
@@ -224,6 +236,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(bool, bound);
+        SKIP_ON_SERVER("SQLite's length limits");
         TestDatabase t;
         SqliteEngine::setLengthLimit(t->handle(), 4096);
         try {
@@ -280,8 +293,9 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toInt(), 1);
         // Codes stay text: '001' keeps its leading zeros.
         QCOMPARE(t.scalar("SELECT MONEY_RECORD_ID FROM ZB_INTO_OUT_MONEY_TABLE").toString(), QStringLiteral("001"));
-        QCOMPARE(t.scalar("SELECT typeof(MONEY_RECORD_ID) FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
-                 QStringLiteral("text"));
+        if (!TestDatabase::onServer())
+            QCOMPARE(t.scalar("SELECT typeof(MONEY_RECORD_ID) FROM ZB_INTO_OUT_MONEY_TABLE").toString(),
+                     QStringLiteral("text"));
         QCOMPARE(t.scalar("SELECT MONEY_DATE FROM ZB_INTO_OUT_MONEY_TABLE").toString(), QStringLiteral("2007-12-31"));
         // LIKE is case-sensitive, as the desktop engine compared.
         QCOMPARE(t.scalar("SELECT COUNT(*) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID LIKE 'g%'").toInt(),
@@ -309,6 +323,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, sql);
         QFETCH(bool, refused);
+        SKIP_ON_SERVER("a server runs the local syntax");
         TestDatabase t;
         bool threw = false;
         try {
@@ -416,6 +431,7 @@ private Q_SLOTS:
     {
         QFETCH(DiskLimit, limit);
         QFETCH(bool, nested);
+        SKIP_ON_SERVER("SQLite's disk limits");
         TestDatabase t;
         const auto insert = [&](const char *name, const char *value = "'1'") {
             t->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES (")
@@ -491,7 +507,9 @@ private Q_SLOTS:
         QTemporaryDir other;
         const QString otherFile = QDir(other.path()).filePath(Database::sqliteFileName());
         QVERIFY_THROWS_EXCEPTION(DatabaseError, Database::openSqliteFile(otherFile, t->connectionName(), true));
-        QCOMPARE(t->handle().databaseName(), QDir(t.dataDir()).filePath(Database::sqliteFileName()));
+        QCOMPARE(t->handle().databaseName(), TestDatabase::onServer()
+                                                 ? t.alias().databaseName
+                                                 : QDir(t.dataDir()).filePath(Database::sqliteFileName()));
         QCOMPARE(t.count("SYS_ID_TABLE", "NAME_ID = 'mine'"), 1);
         // A name freed by a closed connection can be used again.
         {
@@ -507,11 +525,11 @@ private Q_SLOTS:
         QCOMPARE(Schema::tables().size(), 45);
         for (const Schema::Table &table : Schema::tables()) {
             // The table's own columns in their order, then the row id.
-            const QSqlRecord record = t->handle().record(table.name);
+            const QSqlRecord record = t->handle().record(TestDatabase::onServer() ? table.name.toLower() : table.name);
             QCOMPARE(record.count(), table.columns.size() + 1);
             for (int i = 0; i < table.columns.size(); ++i)
-                QCOMPARE(record.fieldName(i), table.columns.at(i).name);
-            QCOMPARE(record.fieldName(record.count() - 1), Schema::rowIdColumn());
+                QCOMPARE(record.fieldName(i).toUpper(), table.columns.at(i).name);
+            QCOMPARE(record.fieldName(record.count() - 1).toUpper(), Schema::rowIdColumn());
         }
         QCOMPARE(t.count("SYS_COMPOSE_TABLE"), 3);
         QVERIFY_THROWS_EXCEPTION(DatabaseError,

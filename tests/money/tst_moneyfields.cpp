@@ -304,8 +304,7 @@ private Q_SLOTS:
         QFETCH(DefaultSet, first);
         QFETCH(DefaultSet, second);
         TestDatabase t;
-        const auto other = Database::openSqliteFile(QDir(t.dataDir()).filePath(Database::sqliteFileName()),
-                                                    QStringLiteral("tst_moneyfields_other"));
+        const auto other = t.connect(QStringLiteral("tst_moneyfields_other"));
         QVERIFY(MoneyFieldTable(t.db()).writeDefaultsIfEmpty(first));
         QVERIFY(!MoneyFieldTable(*other).writeDefaultsIfEmpty(second));
         QTEST(rows(*other), "expected");
@@ -430,8 +429,7 @@ private Q_SLOTS:
     void twoWorkstations()
     {
         TestDatabase t;
-        const auto other = Database::openSqliteFile(QDir(t.dataDir()).filePath(Database::sqliteFileName()),
-                                                    QStringLiteral("tst_moneyfields_second"));
+        const auto other = t.connect(QStringLiteral("tst_moneyfields_second"));
         MoneyFieldDesigner first(t.db());
         MoneyFieldDesigner second(*other);
         QCOMPARE(first.confirmSlot({4, QStringLiteral("用途"), QStringLiteral("2字符字段"), Mode::Direct, false}).kind,

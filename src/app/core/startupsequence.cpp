@@ -64,8 +64,11 @@ StartupSequence::Outcome StartupSequence::run()
         return m_secondInstance ? Outcome::Cancelled : Outcome::DatabaseFailed;
     state.DataDir = QDir::cleanPath(alias->dataDir);
     state.TempDir = TempFolder();
-    state.InstallDir = StrayTableFiles::installDirOf(state.DataDir);
-    StrayTableFiles::remove(state.InstallDir, state.DataDir);
+    // A server installation has no table files on this workstation: nothing stray to remove.
+    if (alias->backend == EngineAlias::Backend::Sqlite) {
+        state.InstallDir = StrayTableFiles::installDirOf(state.DataDir);
+        StrayTableFiles::remove(state.InstallDir, state.DataDir);
+    }
     const bool secondInstance = m_ui.isSecondInstance();
 
     double administrators = 0;
@@ -89,6 +92,8 @@ StartupSequence::Outcome StartupSequence::run()
 
 bool StartupSequence::openDatabase(const EngineAlias &alias)
 {
+    if (alias.backend != EngineAlias::Backend::Sqlite)
+        return openServerDatabase(alias);
     const QString dataDir = alias.dataDir;
     const QString file = QDir(dataDir).filePath(Database::sqliteFileName());
     const auto refuse = [](const QString &why) {
@@ -126,6 +131,43 @@ bool StartupSequence::openDatabase(const EngineAlias &alias)
         m_db.reset();
         return refuse(QStringLiteral("数据库文件 %1 不能升级到本程序使用的结构，数据库没有改变：%2")
                           .arg(QDir::toNativeSeparators(file), e.text()));
+    }
+    Database::setPrimary(m_db.get());
+    return true;
+}
+
+// Several workstations share the server's database: no lock of a data directory is taken.
+bool StartupSequence::openServerDatabase(const EngineAlias &alias)
+{
+    const QString where = QStringLiteral("%1 (%2)").arg(
+        alias.databaseName, alias.host.isEmpty() ? QStringLiteral("localhost") : alias.host);
+    QString rejection;
+    try {
+        m_db = Database::open(alias, QString::fromLatin1(connectionName), [&rejection](Database &db) {
+            rejection = Installation::identifyDatabase(db);
+            if (!rejection.isEmpty())
+                throw SilentAbort();
+        });
+    } catch (const SilentAbort &) {
+        MessageSink::current().error(
+            QStringLiteral("数据库打开过程发生错误\n服务器上的数据库 %1 不能使用：%2。").arg(where, rejection));
+        return false;
+    } catch (const DatabaseError &e) {
+        MessageSink::current().error(
+            QStringLiteral("数据库打开过程发生错误\n不能连接服务器上的数据库 %1：%2").arg(where, e.text()));
+        return false;
+    } catch (...) {
+        HandleCurrentError();
+        return false;
+    }
+    try {
+        Installation::upgradeDatabase(*m_db);
+    } catch (const DatabaseError &e) {
+        m_db.reset();
+        MessageSink::current().error(
+            QStringLiteral("数据库打开过程发生错误\n服务器上的数据库 %1 不能升级到本程序使用的结构，数据库没有改变：%2")
+                .arg(where, e.text()));
+        return false;
     }
     Database::setPrimary(m_db.get());
     return true;

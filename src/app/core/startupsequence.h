@@ -40,6 +40,7 @@ public:
 
 private:
     bool openDatabase(const EngineAlias &alias);
+    bool openServerDatabase(const EngineAlias &alias);
     bool takeLock(const QString &dataDir);
     void readInstallationState();
 

@@ -3,12 +3,14 @@
 //
 //   daderozo-install [--data-dir DIR] [--if-missing]
 //   daderozo-install --register DIR
+//   daderozo-install --backend postgresql --host HOST --port PORT --database NAME --user USER [--register]
 //
 // Exit codes: 0 created or registered (or, with --if-missing, already installed), 1 bad
 // arguments, 2 refused with nothing changed (a database already exists, is not ours or is in use;
 // with --if-missing, the alias has an entry that cannot be used), 3 creation failed.
 
 #include "framework/sql/database.h"
+#include "framework/sql/enginealias.h"
 #include "framework/system/engineconfig.h"
 #include "framework/system/installation.h"
 
@@ -40,7 +42,8 @@ int checkRegistered(QTextStream &err)
     const auto alias = EngineConfig::find(aliasName(), &problem);
     if (alias && !Database::backendAvailable(*alias))
         problem = QStringLiteral("its backend %1 is not available in this build").arg(alias->backendName());
-    else if (alias && !holdsDatabase(alias->dataDir))
+    // A server's database is checked by the program when it connects.
+    else if (alias && alias->backend == EngineAlias::Backend::Sqlite && !holdsDatabase(alias->dataDir))
         problem = QStringLiteral("its data directory %1 holds no database %2 (is its disk mounted?)")
                       .arg(alias->dataDir, Database::sqliteFileName());
     if (problem.isEmpty())
@@ -86,6 +89,27 @@ int install(const QString &dir, bool ifMissing, QTextStream &out, QTextStream &e
     return Done;
 }
 
+// A server installation: the tables go into the server's empty database, the alias names the
+// server. The password is libpq's business (~/.pgpass, PGPASSFILE, PGPASSWORD), never ours.
+int installOnServer(const EngineAlias &alias, bool registerOnly, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    const Installation::ServerResult result =
+        registerOnly ? Installation::registerServer(alias, &error) : Installation::createOnServer(alias, &error);
+    if (result == Installation::ServerResult::Refused) {
+        err << "daderozo-install: " << error << "\nNothing was changed.\n";
+        return Refused;
+    }
+    if (result == Installation::ServerResult::Failed) {
+        err << "daderozo-install: " << error << '\n';
+        return Failed;
+    }
+    out << "daderozo-install: " << (registerOnly ? "registered" : "created the tables in") << " the database "
+        << alias.databaseName << " on the server as the alias " << aliasName() << " in " << EngineConfig::filePath()
+        << '\n';
+    return Done;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -109,7 +133,21 @@ int main(int argc, char *argv[])
     const QCommandLineOption registerDir(QStringLiteral("register"),
                                          QStringLiteral("Register the complete database already in <dir>."),
                                          QStringLiteral("dir"));
-    parser.addOptions({dataDir, ifMissing, registerDir});
+    const QCommandLineOption backend(QStringLiteral("backend"),
+                                     QStringLiteral("sqlite (the default) or postgresql (a server for several "
+                                                    "workstations)."),
+                                     QStringLiteral("backend"), QStringLiteral("sqlite"));
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("Server: host name, address or socket directory."),
+                                  QStringLiteral("host"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server: port."), QStringLiteral("port"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Server: the database."),
+                                      QStringLiteral("name"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Server: the user."), QStringLiteral("user"));
+    const QCommandLineOption serverRegister(
+        QStringLiteral("register-server"),
+        QStringLiteral("With --backend postgresql: register the server database of ours that is there already."));
+    parser.addOptions({dataDir, ifMissing, registerDir, backend, host, port, database, user, serverRegister});
     if (!parser.parse(app.arguments()) || !parser.positionalArguments().isEmpty() ||
         (parser.isSet(registerDir) && (parser.isSet(dataDir) || parser.isSet(ifMissing)))) {
         err << (parser.errorText().isEmpty() ? QStringLiteral("unexpected arguments") : parser.errorText()) << '\n';
@@ -117,6 +155,38 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+
+    const QString backendName = parser.value(backend).trimmed().toLower();
+    const bool server = backendName == QLatin1String("postgresql") || backendName == QLatin1String("postgres");
+    if (!server && backendName != QLatin1String("sqlite")) {
+        err << "daderozo-install: unknown backend " << parser.value(backend) << " (sqlite or postgresql)\n";
+        return BadArguments;
+    }
+    const bool serverOptions = parser.isSet(host) || parser.isSet(port) || parser.isSet(database) ||
+                               parser.isSet(user) || parser.isSet(serverRegister);
+    if (!server && serverOptions) {
+        err << "daderozo-install: --host, --port, --database, --user and --register-server need --backend "
+               "postgresql\n";
+        return BadArguments;
+    }
+    if (server) {
+        bool portOk = true;
+        EngineAlias alias;
+        alias.name = aliasName();
+        alias.backend = EngineAlias::Backend::Postgres;
+        alias.host = parser.value(host);
+        alias.port = parser.isSet(port) ? parser.value(port).toInt(&portOk) : 0;
+        alias.databaseName = parser.value(database);
+        alias.user = parser.value(user);
+        alias.dataDir = QDir::cleanPath(QDir(parser.value(dataDir)).absolutePath());
+        if (parser.isSet(ifMissing) || parser.isSet(registerDir) || alias.databaseName.isEmpty() || !portOk ||
+            alias.port < 0 || alias.port > 65535) {
+            err << "daderozo-install: a server installation needs --database (and a port between 1 and 65535 "
+                   "when given); --if-missing and --register DIR are for SQLite\n";
+            return BadArguments;
+        }
+        return installOnServer(alias, parser.isSet(serverRegister), out, err);
+    }
 
     // An empty name would otherwise install into whatever the current directory happens to be.
     const QString given = parser.isSet(registerDir) ? parser.value(registerDir) : parser.value(dataDir);

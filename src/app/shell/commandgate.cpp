@@ -34,6 +34,15 @@ bool allowed(const ShellCommand &command, const State &state, RightsSource &righ
 
 } // namespace
 
+QString serverMessage(Kind kind)
+{
+    if (kind == Kind::Repair)
+        return QStringLiteral("本系统的数据库在数据库服务器上，数据表文件的检查、重建和压缩只用于本机的数据库文件，"
+                              "服务器上的数据库由服务器维护");
+    return QStringLiteral("本系统的数据库在数据库服务器上，本机的数据备份和恢复只用于本机的数据库文件，"
+                          "服务器上的数据库请用服务器的备份");
+}
+
 QString noRightMessage(const QString &name)
 {
     return QStringLiteral("您没有在程序\"") + name + QStringLiteral("\"中的权限");
@@ -59,6 +68,8 @@ Decision decide(const ShellCommand &command, const State &state, RightsSource &r
             return refuse(noRightMessage(command.function));
         return {Action::Open, {}, true};
     case Kind::Repair:
+        if (state.serverInstallation)
+            return refuse(serverMessage(command.kind));
         // Never while any window is open, the old-data window included: the repair rebuilds
         // tables under the data sets of open windows.
         if (state.openChildren > 0)
@@ -67,10 +78,14 @@ Decision decide(const ShellCommand &command, const State &state, RightsSource &r
             return refuse(noRightMessage(command.function));
         return act(Action::Run);
     case Kind::Backup:
+        if (state.serverInstallation)
+            return refuse(serverMessage(command.kind));
         if (!allowed(command, state, rights))
             return refuse(noRightMessage(command.function));
         return act(Action::Run);
     case Kind::Restore:
+        if (state.serverInstallation)
+            return refuse(serverMessage(command.kind));
         if (!state.isSystemUser)
             return refuse(QStringLiteral("只有系统管理员才能有恢复数据库的权限"));
         return act(Action::Run);

@@ -25,6 +25,7 @@ struct State
     bool windowOpen = false;    // the command's own window is open
     bool isSystemUser = false;
     QString userId;
+    bool serverInstallation = false; // the database is on a server, not a file of this workstation
 };
 
 struct Decision
@@ -39,5 +40,8 @@ Decision decide(const ShellCommand &command, const State &state, RightsSource &r
 
 // "您没有在程序" + the name in ASCII double quotes + "中的权限".
 QString noRightMessage(const QString &name);
+// Why the repair (Repair) or the backup and restore (the other kinds) of the database file does
+// not apply to a server installation.
+QString serverMessage(ShellCommand::Kind kind);
 
 } // namespace CommandGate

@@ -672,7 +672,12 @@ QVariant DataSet::sum(const QString &fieldName) const
             stored.append(m_store.idAt(row));
         }
     }
-    for (const QString &statement : m_shape->sumStatements(expression, stored)) {
+    QStringList statementColumns;
+    for (const DataField &field : m_fields) {
+        if (field.isData())
+            statementColumns << field.name();
+    }
+    for (const QString &statement : m_shape->sumStatements(expression, stored, statementColumns)) {
         QSqlQuery query = database().exec(statement);
         total += query.next() ? query.value(0).toDouble() : 0.0;
     }

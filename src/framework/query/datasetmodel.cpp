@@ -249,6 +249,8 @@ QString DataSetModel::sortedStatement(int column, Qt::SortOrder order) const
     const QString own = shape.orderList();
     if (!own.isEmpty())
         terms += QStringLiteral(", ") + own;
+    else if (shape.isPageable())
+        terms += QStringLiteral(", ") + shape.rowIdTerm(); // the table's order, which a server keeps only when asked
     return shape.withOrder(terms);
 }
 

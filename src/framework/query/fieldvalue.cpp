@@ -98,7 +98,8 @@ QVariant forBinding(FieldKind kind, const QVariant &value)
         return number;
     }
     case FieldKind::Date:
-        return isEmpty(value) ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString().trimmed());
+        // No date is NULL: a server's date column cannot hold empty text.
+        return isEmpty(value) ? QVariant(QMetaType::fromType<QDate>()) : QVariant(value.toString().trimmed());
     case FieldKind::Boolean:
         return value.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(value.toBool() ? 1 : 0);
     case FieldKind::Blob:

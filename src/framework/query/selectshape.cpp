@@ -166,7 +166,7 @@ SelectShape::SelectShape(const QString &statement)
 QString SelectShape::keyStatement() const
 {
     return QStringLiteral("SELECT ZB_ROW_KEY FROM (SELECT ") + m_selectList.trimmed() + QStringLiteral(", ") +
-           rowIdRef() + QStringLiteral(" AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n)");
+           rowIdRef() + QStringLiteral(" AS ZB_ROW_KEY FROM") + m_fromRest + QStringLiteral("\n) ZB_KEYS");
 }
 
 QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
@@ -176,15 +176,36 @@ QString SelectShape::pageStatement(const QVector<qint64> &rowIds) const
 
 // The statement's columns come first, so that a name means what it means in the statement; the
 // table's columns follow for expressions that name columns the statement does not show.
-QStringList SelectShape::sumStatements(const QString &expression, QVector<qint64> rowIds) const
+// A name both lists would carry is the statement's alone: an engine may refuse a name that two
+// columns of the subquery carry.
+QString SelectShape::tableColumnsBeside(const QStringList &statementColumns) const
+{
+    const Schema::Table *table = Schema::table(m_table);
+    if (!table)
+        return tableRef() + QStringLiteral(".*");
+    QStringList names;
+    for (const Schema::Column &column : table->columns)
+        names << column.name;
+    names << Schema::rowIdColumn();
+    QStringList beside;
+    for (const QString &name : std::as_const(names)) {
+        if (!statementColumns.contains(name, Qt::CaseInsensitive))
+            beside << tableRef() + QLatin1Char('.') + name;
+    }
+    return beside.join(QStringLiteral(", "));
+}
+
+QStringList SelectShape::sumStatements(const QString &expression, QVector<qint64> rowIds,
+                                       const QStringList &statementColumns) const
 {
     std::sort(rowIds.begin(), rowIds.end());
     rowIds.erase(std::unique(rowIds.begin(), rowIds.end()), rowIds.end());
     const QString id = rowIdRef();
+    const QString beside = tableColumnsBeside(statementColumns);
     const QString head = QStringLiteral("SELECT SUM(") + expression + QStringLiteral(") FROM (SELECT ") +
-                         m_selectList.trimmed() + QStringLiteral(", ") + tableRef() + QStringLiteral(".* FROM ") +
-                         m_table + (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) +
-                         QStringLiteral(" WHERE ");
+                         m_selectList.trimmed() + (beside.isEmpty() ? QString() : QStringLiteral(", ") + beside) +
+                         QStringLiteral(" FROM ") + m_table +
+                         (m_alias.isEmpty() ? QString() : QLatin1Char(' ') + m_alias) + QStringLiteral(" WHERE ");
     // SQLite nests an OR chain as deep as it is long and refuses beyond 1000 levels; an IN list
     // is flat.
     constexpr int rangesPerStatement = 200;

@@ -25,15 +25,19 @@ public:
     // The statement's columns followed by the row id, for the given row ids (order not kept).
     QString pageStatement(const QVector<qint64> &rowIds) const;
     // SELECT SUM(expression) statements that together cover the rows with the given ids, each
-    // once; the expression may name the statement's columns and its table's. A run of
+    // once; the expression may name the statement's columns (statementColumns, the names of its
+    // result) and its table's, a name of both meaning the statement's column. A run of
     // consecutive ids is one range, so rows read in their table's order take one statement.
-    QStringList sumStatements(const QString &expression, QVector<qint64> rowIds) const;
+    QStringList sumStatements(const QString &expression, QVector<qint64> rowIds,
+                              const QStringList &statementColumns = {}) const;
     // SELECT SUM(expression) over all rows the statement gives now; for a pageable statement
     // the expression is over its table's columns, otherwise over the statement's.
     QString sumStatement(const QString &expression) const;
     // SELECT COUNT(*) over the statement's rows.
     QString countStatement() const;
 
+    // The row id of the statement's table as the statement names it (its alias or the table).
+    QString rowIdTerm() const { return rowIdRef(); }
     // The terms of the statement's own ORDER BY (empty when it has none).
     QString orderList() const;
     // The statement ordered by terms instead: its ORDER BY replaced, or one added (before a
@@ -44,6 +48,8 @@ private:
     void findOrder(const QString &masked, qsizetype from);
     QString tableRef() const { return m_alias.isEmpty() ? m_table : m_alias; }
     QString rowIdRef() const;
+    // The table's columns, qualified, that statementColumns does not name.
+    QString tableColumnsBeside(const QStringList &statementColumns) const;
     // SELECT columns FROM the table WHERE its row id is one of rowIds.
     QString rowsStatement(const QString &columns, const QVector<qint64> &rowIds) const;
 

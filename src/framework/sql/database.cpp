@@ -2,6 +2,7 @@
 
 #include "framework/sql/databaseerror.h"
 #include "framework/sql/enginealias.h"
+#include "framework/sql/postgresengine.h"
 #include "framework/sql/sqliteengine.h"
 #include "framework/sql/textwithnulerror.h"
 
@@ -114,7 +115,7 @@ Database::~Database()
 
 bool Database::backendAvailable(const EngineAlias &alias)
 {
-    return alias.backend == EngineAlias::Backend::Sqlite;
+    return alias.backend == EngineAlias::Backend::Sqlite || PostgresEngine::driverAvailable();
 }
 
 std::unique_ptr<Database> Database::open(const EngineAlias &alias, const QString &connectionName,
@@ -122,10 +123,39 @@ std::unique_ptr<Database> Database::open(const EngineAlias &alias, const QString
 {
     if (alias.backend == EngineAlias::Backend::Sqlite)
         return openSqliteFile(QDir(alias.dataDir).filePath(sqliteFileName()), connectionName, false, inspect);
-    throw DatabaseError(
-        engineError(QStringLiteral("backend %1 is not available in this build").arg(alias.backendName()),
-                    QSqlError::ConnectionError),
-        {});
+    return openServer(alias, connectionName, inspect);
+}
+
+std::unique_ptr<Database> Database::openServer(const EngineAlias &alias, const QString &connectionName,
+                                               const Inspection &inspect)
+{
+    if (!PostgresEngine::driverAvailable())
+        throw DatabaseError(
+            engineError(QStringLiteral("backend %1 is not available in this build").arg(alias.backendName()),
+                        QSqlError::ConnectionError),
+            {});
+    if (alias.databaseName.isEmpty())
+        throw DatabaseError(engineError(QStringLiteral("the alias %1 names no server database").arg(alias.name),
+                                        QSqlError::ConnectionError),
+                            {});
+    if (QSqlDatabase::contains(connectionName))
+        throw DatabaseError(engineError(QStringLiteral("connection name %1 is already in use").arg(connectionName),
+                                        QSqlError::ConnectionError),
+                            {});
+    std::unique_ptr<Database> database(new Database(connectionName, Backend::Postgres));
+    QSqlDatabase db = QSqlDatabase::addDatabase(PostgresEngine::driverName(), connectionName);
+    PostgresEngine::configure(db, alias);
+    if (!db.open()) {
+        // The driver's text leads with its own words; the server's reason follows them.
+        const QSqlError error = db.lastError();
+        throw DatabaseError(QSqlError(error.driverText(), error.databaseText().trimmed(), QSqlError::ConnectionError),
+                            {});
+    }
+    if (const QString why = PostgresEngine::applySessionSettings(db); !why.isEmpty())
+        throw DatabaseError(engineError(why, QSqlError::ConnectionError), {});
+    if (inspect)
+        inspect(*database);
+    return database;
 }
 
 std::unique_ptr<Database> Database::openSqliteFile(const QString &path, const QString &connectionName, bool create,
@@ -178,12 +208,18 @@ void Database::refuseUnrunnable(const QString &text, const QVariantList *values)
     for (const QVariant &v : values ? *values : QVariantList()) {
         if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
             throw std::invalid_argument("a statement cannot hold a number that is not finite");
-        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) &&
+        if ((v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) && !v.isNull() &&
             (!v.toDateTime().isValid() || !SqlDialect::isWritableDate(v.toDate())))
             throw std::invalid_argument("a statement cannot hold an invalid date");
     }
-    if (m_backend != Backend::Sqlite)
+    if (m_backend != Backend::Sqlite) {
+        // A server's text cannot hold a NUL at all, bound or not.
+        for (const QVariant &v : values ? *values : QVariantList()) {
+            if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+                throw TextWithNulError(text);
+        }
         return;
+    }
     const int limit = SqliteEngine::lengthLimit(handle());
     if (exceedsLimits(text, limit, SqliteEngine::statementLengthLimit(handle())))
         refuseTooLarge(text);
@@ -193,9 +229,15 @@ void Database::refuseUnrunnable(const QString &text, const QVariantList *values)
     }
 }
 
+bool Database::engineInTransaction() const
+{
+    return m_backend == Backend::Sqlite ? SqliteEngine::inTransaction(handle())
+                                        : PostgresEngine::inTransaction(handle());
+}
+
 void Database::refuseInEndedTransaction()
 {
-    if (!m_ended && !m_scopes.isEmpty() && !SqliteEngine::inTransaction(handle())) {
+    if (!m_ended && !m_scopes.isEmpty() && !engineInTransaction()) {
         const QString why = QStringLiteral("the engine ended the transaction");
         m_ended = DatabaseError(engineError(why, QSqlError::TransactionError), {});
     }
@@ -205,8 +247,14 @@ void Database::refuseInEndedTransaction()
 
 void Database::fail(const QSqlError &error, const QString &text)
 {
-    const DatabaseError raised(error, text);
-    if (!m_scopes.isEmpty() && !m_ended && !SqliteEngine::inTransaction(handle()))
+    QSqlError reported = error;
+    // A lost server connection reports no SQLSTATE of its own: it is given connection_failure,
+    // so that it reads as the connection failure it is.
+    if (m_backend == Backend::Postgres && error.nativeErrorCode().isEmpty() && PostgresEngine::connectionLost(handle()))
+        reported =
+            QSqlError(error.driverText(), error.databaseText(), QSqlError::ConnectionError, QStringLiteral("08006"));
+    const DatabaseError raised(reported, text);
+    if (!m_scopes.isEmpty() && !m_ended && !engineInTransaction())
         m_ended = raised;
     throw raised;
 }
@@ -227,8 +275,17 @@ QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVa
         m_recorder->append(text);
     if (m_failWhen && m_failWhen(text))
         throw DatabaseError(engineError(QStringLiteral("injected failure")), text);
+    // Where a failed statement would abort the whole transaction, it runs behind a savepoint of its
+    // own, so that it is undone alone, as SQLite does.
+    const bool guarded = !m_scopes.isEmpty() && m_dialect->failedStatementAbortsTransaction();
+    if (guarded)
+        execControl(statementSavepoint(), false);
     QSqlQuery query(handle());
-    query.setForwardOnly(true);
+    // The server's driver reads a forward-only result row by row from the connection and drops
+    // what is left of it when another statement runs there; callers read a result while they
+    // write (and each statement of a transaction is followed by its savepoint's release), so a
+    // server's result is taken whole.
+    query.setForwardOnly(m_backend == Backend::Sqlite);
     bool ok;
     if (values) {
         ok = query.prepare(text);
@@ -238,9 +295,43 @@ QSqlQuery Database::run(const QString &text, const QString &fixedText, const QVa
     } else {
         ok = query.exec(text);
     }
-    if (!ok)
-        fail(query.lastError(), text);
+    if (!ok) {
+        const QSqlError error = query.lastError();
+        if (guarded)
+            undoStatement();
+        fail(error, text);
+    }
+    if (guarded)
+        execControl(QStringLiteral("RELEASE SAVEPOINT zb_statement"), false);
     return query;
+}
+
+QString Database::statementSavepoint()
+{
+    return QStringLiteral("SAVEPOINT zb_statement");
+}
+
+void Database::undoStatement() noexcept
+{
+    QSqlQuery query(handle());
+    // When even this fails the connection is gone; the engine ends the transaction itself.
+    if (query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zb_statement")))
+        query.exec(QStringLiteral("RELEASE SAVEPOINT zb_statement"));
+}
+
+void Database::beginWriteTransaction()
+{
+    const QStringList statements = m_dialect->beginWriteTransaction();
+    execControl(statements.first());
+    try {
+        // One begin for the fault injector, however many statements the dialect spells it with.
+        for (qsizetype i = 1; i < statements.size(); ++i)
+            execControl(statements.at(i), false);
+    } catch (...) {
+        // The lock was not had (another workstation held it too long): nothing is left open.
+        QSqlQuery(handle()).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 QSqlQuery Database::exec(const SqlStatement &statement)

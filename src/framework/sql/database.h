@@ -39,6 +39,10 @@ public:
     // (a missing SQLite file is such a failure: the program never creates a database).
     static std::unique_ptr<Database> open(const EngineAlias &alias, const QString &connectionName,
                                           const Inspection &inspect = {});
+    // Opens the PostgreSQL database of a server alias and sets the session up (see PostgresEngine).
+    // Throws DatabaseError when the server cannot be reached, refuses the user or the session.
+    static std::unique_ptr<Database> openServer(const EngineAlias &alias, const QString &connectionName,
+                                                const Inspection &inspect = {});
     // Opens (create: or creates) an SQLite database file. Throws DatabaseError on failure, or
     // whatever inspect throws.
     static std::unique_ptr<Database> openSqliteFile(const QString &path, const QString &connectionName,
@@ -55,7 +59,8 @@ public:
 
     QString render(const SqlStatement &statement) const { return statement.render(*m_dialect); }
 
-    // Run a statement; the query is forward-only and positioned before its first row.
+    // Run a statement; the query is positioned before its first row (forward-only on SQLite; on a
+    // server the result is read whole, so that other statements may run while it is read).
     QSqlQuery exec(const SqlStatement &statement);
     // Run statement text composed elsewhere from program text and quoted values.
     QSqlQuery exec(const QString &composed);
@@ -87,6 +92,13 @@ private:
     void execControl(const QString &text, bool injectable = true);
     // Refuses a statement that cannot run as the program wrote it.
     void refuseUnrunnable(const QString &text, const QVariantList *values) const;
+    // Begins the outermost transaction as the dialect spells it.
+    void beginWriteTransaction();
+    // Whether the engine still holds the connection's transaction open.
+    bool engineInTransaction() const;
+    // The savepoint behind which one statement runs, and its undoing.
+    static QString statementSavepoint();
+    void undoStatement() noexcept;
     // Raises the error that ended the transaction when the engine is no longer in it.
     void refuseInEndedTransaction();
     // Raises the error of a failed statement, noting first whether it ended the transaction.

@@ -39,12 +39,13 @@ DatabaseErrorSense sqlStateSense(const QString &state)
         return DatabaseErrorSense::RowReferenced;
     if (state == QLatin1String("22001") || state == QLatin1String("22003") || state == QLatin1String("54000"))
         return DatabaseErrorSense::ValueTooLarge;
-    if (state == QLatin1String("40001"))
-        return DatabaseErrorSense::RowChanged;
-    if (state == QLatin1String("55P03") || state == QLatin1String("55006") || state == QLatin1String("40P01"))
+    // A serialization failure, a deadlock or a lock wait that timed out: another workstation's
+    // transaction held what this one needed.
+    if (state == QLatin1String("40001") || state == QLatin1String("55P03") || state == QLatin1String("55006") ||
+        state == QLatin1String("40P01"))
         return DatabaseErrorSense::TablesOpen;
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("3D000") || state == QLatin1String("28000") ||
-        state == QLatin1String("28P01") || state == QLatin1String("57P03"))
+        state == QLatin1String("28P01") || state.startsWith(QLatin1String("57P")))
         return DatabaseErrorSense::OpenFailed;
     return DatabaseErrorSense::Unknown;
 }

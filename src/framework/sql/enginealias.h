@@ -18,6 +18,6 @@ struct EngineAlias
 
     QString backendName() const
     {
-        return backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+        return backend == Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
     }
 };

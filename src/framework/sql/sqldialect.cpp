@@ -39,7 +39,17 @@ public:
         const QString list = columns.join(QStringLiteral(", "));
         return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(to, list, from);
     }
-    QString beginWriteTransaction() const override { return QStringLiteral("BEGIN"); }
+    // One key for the whole database: writers queue at their first statement, as on SQLite.
+    // lock_timeout bounds the wait, which then fails as "busy".
+    QStringList beginWriteTransaction() const override
+    {
+        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey)};
+    }
+    bool failedStatementAbortsTransaction() const override { return true; }
+
+private:
+    // An arbitrary constant ("ZBCASH" in ASCII) that other programs on the server are unlikely to use.
+    static constexpr qint64 writeLockKey = 0x5a4243415348;
 };
 
 class SqliteDialect final : public SqlDialect
@@ -75,7 +85,8 @@ public:
         return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT rowid, %3 FROM %4 ORDER BY rowid")
             .arg(to, rowId, list, from);
     }
-    QString beginWriteTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QStringList beginWriteTransaction() const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
+    bool failedStatementAbortsTransaction() const override { return false; }
     bool carriesForeignSyntax(const QString &fixedText) const override
     {
         static const QRegularExpression localSyntax(

@@ -55,9 +55,15 @@ public:
     // has them.
     virtual QString copyRowsStatement(const QString &from, const QString &to, const QStringList &columns,
                                       const QString &rowId) const = 0;
-    // Begins a transaction that writes: on engines where readers and writers lock, one that takes
-    // the write lock at once, so that what it reads stays as read until it commits.
-    virtual QString beginWriteTransaction() const = 0;
+    // The statements that begin a transaction that writes. It takes the database's write lock at
+    // once, so that what it reads stays as read until it commits and two writers take turns: on
+    // SQLite BEGIN IMMEDIATE; on a server, whose readers never wait, a transaction-wide advisory
+    // lock that every writing transaction of every workstation takes first.
+    virtual QStringList beginWriteTransaction() const = 0;
+    // True when a failed statement leaves the whole transaction unusable (a server aborts it),
+    // where SQLite undoes the statement alone. The connection then runs each statement inside a
+    // transaction behind a savepoint of its own, so that both engines undo the statement only.
+    virtual bool failedStatementAbortsTransaction() const = 0;
 
     // True when fixedText (a statement with its values left out) still carries syntax of the
     // local dialect that this dialect does not run. Used by strict builds to refuse it.

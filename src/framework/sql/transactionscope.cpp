@@ -16,7 +16,7 @@ TransactionScope::TransactionScope(Database &database)
     , m_serial(database.m_lastScope + 1)
 {
     if (m_level == 0)
-        m_db.execControl(m_db.dialect().beginWriteTransaction());
+        m_db.beginWriteTransaction();
     else
         m_db.execControl(QStringLiteral("SAVEPOINT ") + savepointName(m_level));
     m_db.m_lastScope = m_serial;

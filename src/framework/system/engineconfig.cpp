@@ -81,6 +81,10 @@ std::optional<EngineAlias> EngineConfig::findIn(const QString &path, const QStri
     // Blanks around an unquoted value are dropped by the file format already; blanks inside the
     // quotes belong to the directory's name.
     entry.dataDir = ini.value(QStringLiteral("DataDir")).toString();
+    // A server installation keeps its tables on the server; its data directory is the
+    // workstation's own folder and may be left to the default.
+    if (entry.dataDir.isEmpty() && entry.backend == EngineAlias::Backend::Postgres)
+        entry.dataDir = defaultDataDir();
     if (entry.dataDir.isEmpty())
         return fail(problem, QStringLiteral("别名 %1 缺少数据目录 DataDir").arg(alias));
     if (QDir::isRelativePath(entry.dataDir))
@@ -89,6 +93,8 @@ std::optional<EngineAlias> EngineConfig::findIn(const QString &path, const QStri
     entry.port = ini.value(QStringLiteral("Port"), 0).toInt();
     entry.databaseName = ini.value(QStringLiteral("Database")).toString();
     entry.user = ini.value(QStringLiteral("User")).toString();
+    if (entry.backend == EngineAlias::Backend::Postgres && entry.databaseName.isEmpty())
+        return fail(problem, QStringLiteral("别名 %1 缺少服务器上的数据库名 Database").arg(alias));
     return entry;
 }
 

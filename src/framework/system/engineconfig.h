@@ -12,6 +12,16 @@
 //   [ZBACashLink]
 //   Backend=sqlite
 //   DataDir=/home/user/.local/share/daderozo/Data
+//
+// A server installation names the server instead (DataDir is then the workstation's own folder,
+// the default when left out; the password is never written here):
+//
+//   [ZBACashLink]
+//   Backend=postgresql
+//   Host=db.example.org
+//   Port=5432
+//   Database=daderozo
+//   User=clerk
 class EngineConfig
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
+#include "framework/sql/enginealias.h"
 #include "framework/sql/transactionscope.h"
 #include "framework/system/datadirlock.h"
 #include "framework/system/engineconfig.h"
@@ -288,6 +289,116 @@ bool Installation::create(const QString &dataDir, QString *error, int waitForLoc
     if (marksInstallDir)
         QFile(QDir(installDir).filePath(markerFileName())).open(QIODevice::WriteOnly);
     return true;
+}
+
+namespace {
+
+QString openFailure(const QString &why)
+{
+    return QStringLiteral("数据库打开过程发生错误\n") + why;
+}
+
+QString serverName(const EngineAlias &alias)
+{
+    return QStringLiteral("%1 (%2%3)")
+        .arg(alias.databaseName, alias.host.isEmpty() ? QStringLiteral("localhost") : alias.host,
+             alias.port > 0 ? QStringLiteral(":%1").arg(alias.port) : QString());
+}
+
+// The tables the connection sees, upper case.
+QStringList presentTables(Database &database)
+{
+    QStringList present;
+    for (const QString &name : database.handle().tables(QSql::Tables))
+        present << name.toUpper();
+    return present;
+}
+
+// The server's text encoding must hold every character of the program's texts.
+QString encodingProblem(Database &database)
+{
+    QSqlQuery q = database.exec(QStringLiteral("SHOW server_encoding"));
+    const QString encoding = q.next() ? q.value(0).toString() : QString();
+    if (encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("数据库的字符编码为 %1，本系统需要 UTF8 编码的数据库").arg(encoding);
+}
+
+} // namespace
+
+Installation::ServerResult Installation::createOnServer(const EngineAlias &alias, QString *error)
+{
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::openServer(alias, uniqueConnectionName());
+    } catch (const DatabaseError &e) {
+        fail(error, openFailure(QStringLiteral("不能连接服务器上的数据库 %1：%2").arg(serverName(alias), e.text())));
+        return ServerResult::Refused;
+    }
+    try {
+        if (const QString why = encodingProblem(*db); !why.isEmpty()) {
+            fail(error, openFailure(why));
+            return ServerResult::Refused;
+        }
+        const QStringList present = presentTables(*db);
+        if (!present.isEmpty()) {
+            const bool ours = present.contains(Schema::tables().first().name.toUpper()) ||
+                              present.contains(Schema::versionTable().name.toUpper());
+            fail(error,
+                 openFailure(
+                     ours
+                         ? QStringLiteral("服务器上的数据库 %1 已经有本系统的数据表，没有改变它").arg(serverName(alias))
+                         : QStringLiteral("服务器上的数据库 %1 不是空的数据库（有数据表 %2），"
+                                          "没有改变它")
+                               .arg(serverName(alias), present.first())));
+            return ServerResult::Refused;
+        }
+    } catch (const DatabaseError &e) {
+        fail(error, openFailure(e.text()));
+        return ServerResult::Refused;
+    }
+    EngineConfigUpdate config;
+    if (!config.prepare(alias, error))
+        return ServerResult::Refused;
+    try {
+        createSchema(*db);
+    } catch (const DatabaseError &e) {
+        fail(error, QStringLiteral("cannot create the tables in %1: %2").arg(serverName(alias), e.text()));
+        return ServerResult::Failed;
+    }
+    if (!config.commit(error)) {
+        // Left in place, the tables would make the next attempt refuse the database.
+        try {
+            TransactionScope transaction(*db);
+            for (const Schema::Table &table : Schema::tables())
+                db->exec(QStringLiteral("DROP TABLE ") + table.name);
+            db->exec(QStringLiteral("DROP TABLE ") + Schema::versionTable().name);
+            transaction.commit();
+        } catch (const DatabaseError &) {
+        }
+        return ServerResult::Failed;
+    }
+    return ServerResult::Done;
+}
+
+Installation::ServerResult Installation::registerServer(const EngineAlias &alias, QString *error)
+{
+    QString rejection;
+    try {
+        Database::openServer(alias, uniqueConnectionName(),
+                             [&rejection](Database &db) { rejection = identifyDatabase(db); });
+    } catch (const DatabaseError &e) {
+        fail(error, openFailure(QStringLiteral("不能连接服务器上的数据库 %1：%2").arg(serverName(alias), e.text())));
+        return ServerResult::Refused;
+    }
+    if (!rejection.isEmpty()) {
+        fail(error, openFailure(QStringLiteral("服务器上的数据库 %1 不能使用：%2").arg(serverName(alias), rejection)));
+        return ServerResult::Refused;
+    }
+    EngineConfigUpdate config;
+    if (!config.prepare(alias, error) || !config.commit(error))
+        return ServerResult::Failed;
+    return ServerResult::Done;
 }
 
 bool Installation::registerExisting(const QString &dataDir, QString *error)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Database;
+struct EngineAlias;
 
 // Creates what an installation ships: the empty database with every table, its keys and
 // indexes, the read-only rows (rights groups and functions, print margins), and the alias
@@ -30,6 +31,17 @@ public:
     // interrupted before its alias was written, a moved disk). Refuses a database that is not
     // ours, cannot be written or is in use. Returns false with error set on failure.
     static bool registerExisting(const QString &dataDir, QString *error);
+
+    // How a server installation failed: Refused when nothing was changed (the server cannot be
+    // reached, refuses the user, or its database is not an empty one, or not ours for register),
+    // Failed when the creation itself failed (and was undone).
+    enum class ServerResult { Done, Refused, Failed };
+    // Creates every table with its keys and the shipped rows in the empty database of a server
+    // alias, then registers the alias. error: the reason, its first line "数据库打开过程发生错误"
+    // when the database could not be opened or is refused.
+    static ServerResult createOnServer(const EngineAlias &alias, QString *error);
+    // Registers a server database of ours (identifyDatabase() accepts it) as the alias.
+    static ServerResult registerServer(const EngineAlias &alias, QString *error);
 
     // Whether database is one of ours that this program can use (every table present, a layout
     // version it knows, which may be an earlier one): empty when it is, else the reason for the

@@ -411,8 +411,7 @@ void TestGridLayout::failuresKeepTheDefaultLayout()
 // layouts are stored one after the other without an error, the last one standing.
 void TestGridLayout::twoConnectionsSaveTheSameLayout()
 {
-    auto second = Database::openSqliteFile(QDir(m_db->dataDir()).filePath(Database::sqliteFileName()),
-                                           QStringLiteral("second-workstation"));
+    auto second = m_db->connect(QStringLiteral("second-workstation"));
     Window first("0001");
     Window other("0001", second.get());
     Window sameConnection("0001");
@@ -448,6 +447,7 @@ void TestGridLayout::corruptStoredWidthsStayWithinAGrid()
 {
     QFETCH(QString, stored);
     QFETCH(int, characters);
+    SKIP_ON_SERVER("a server's integer column cannot hold such a width");
     for (const QString &field : {QStringLiteral("STATUS"), QStringLiteral("NOTE")}) {
         m_db->db().exec(QStringLiteral("INSERT INTO %1 (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME, FIELD_WIDTH, "
                                        "FIELD_ORDER) VALUES('0001','%2','%3','%4',%5,99999999999)")

@@ -220,7 +220,7 @@ void TestDataSet::rowsAsReadWhole()
     set.open();
     DataSet readWhole;
     attach(readWhole, m_db->db(), *m_messages);
-    readWhole.setSql("SELECT * FROM (" + statement + "\n)");
+    readWhole.setSql("SELECT * FROM (" + statement + "\n) W");
     readWhole.open();
     auto cells = [](DataSet &shown) {
         DataSetModel model(&shown);
@@ -499,9 +499,9 @@ void TestDataSet::sumsOverRunsAndScatteredRows_data()
 {
     QTest::addColumn<QString>("condition");
     QTest::newRow("one run") << "1 = 1";
-    QTest::newRow("scattered rows") << "rowid % 2 = 0";
-    QTest::newRow("short runs") << "rowid % 3 <> 0";
-    QTest::newRow("runs and single rows") << "rowid % 5 IN (0, 1, 3)";
+    QTest::newRow("scattered rows") << "ZB_ROW_ID % 2 = 0";
+    QTest::newRow("short runs") << "ZB_ROW_ID % 3 <> 0";
+    QTest::newRow("runs and single rows") << "ZB_ROW_ID % 5 IN (0, 1, 3)";
 }
 
 void TestDataSet::sumsOverRunsAndScatteredRows()

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 #include <stdexcept>
 
 namespace {
@@ -304,13 +306,13 @@ void TestDataSetModel::pagesAreReadWhileAnotherConnectionWrites()
     set.setSql("SELECT * FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID");
     set.open();
     DataSetModel model(&set);
-    auto writer = Database::openSqliteFile(m_db->db().handle().databaseName(), QStringLiteral("writer"));
-    writer->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto writer = m_db->connect(QStringLiteral("writer"));
+    std::optional<TransactionScope> writing(std::in_place, *writer);
     writer->exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TEXT_NOTE = 'w'"));
 
     QCOMPARE(model.index(900, model.columnOfField("MONEY_ID")).data().toString(), "000901");
     QCOMPARE(model.index(900, model.columnOfField("MONEY_TEXT_NOTE")).data().toString(), "");
-    writer->exec(QStringLiteral("COMMIT"));
+    writing->commit();
     QTest::qWait(1);
     QVERIFY(m_messages->texts().isEmpty());
 }

@@ -8,9 +8,11 @@
 #include "support/journalfixture.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
+#include "support/testserver.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <cstdio>
@@ -41,8 +43,7 @@ struct OtherUser
     {
         static int serial = 0;
         if (ownConnection)
-            connection = Database::openSqliteFile(QDir(db.dataDir()).filePath(Database::sqliteFileName()),
-                                                  QStringLiteral("other-user-%1").arg(++serial));
+            connection = db.connect(QStringLiteral("other-user-%1").arg(++serial));
         configure(query, true);
         attach(query, ownConnection ? *connection : db.db(), MessageSink::current());
         query.Context.UserName = QStringLiteral("李四");
@@ -65,7 +66,7 @@ void addUsers()
 {
     QTest::addColumn<bool>("ownConnection");
     QTest::newRow("two data sets on one connection") << false;
-    QTest::newRow("two connections to one file") << true;
+    QTest::newRow("two connections to one database") << true;
 }
 
 } // namespace
@@ -88,6 +89,7 @@ private slots:
     void refreshShowsTheRowAsStored_data();
     void refreshShowsTheRowAsStored();
     void numberCheckedAndWrittenTogether();
+    void twoWorkstationsAddingStoreNoNumberTwice_data();
     void twoWorkstationsAddingStoreNoNumberTwice();
 
 private:
@@ -205,11 +207,14 @@ void TestSharedTable::statusReadIsTheStatusWritten()
     } else {
         other.query.SetRecordStatus(audited);
     }
+    // The amount as a number: engines spell a float's text differently.
     const auto stored = [this] {
-        return m_db
-            ->scalar("SELECT STATUS || '/' || MONEY_INTO_NUMBER || '/' || VERIFY_NAME FROM "
-                     "ZB_INTO_OUT_MONEY_TABLE")
-            .toString();
+        QSqlQuery row = m_db->db().exec(
+            QStringLiteral("SELECT STATUS, MONEY_INTO_NUMBER, VERIFY_NAME FROM ZB_INTO_OUT_MONEY_TABLE"));
+        if (!row.next())
+            return QString();
+        return row.value(0).toString() + "/" + QString::number(row.value(1).toDouble(), 'f', 1) + "/" +
+               row.value(2).toString();
     };
     const QString before = stored();
 
@@ -331,7 +336,9 @@ void TestSharedTable::numberCheckedAndWrittenTogether()
     JournalFixture::configure(a);
     a.OpenData();
     OtherUser other(*m_db, true);
-    other.connection->exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+    // The other workstation waits only briefly for the write lock.
+    other.connection->exec(TestDatabase::onServer() ? QStringLiteral("SET lock_timeout = 200")
+                                                    : QStringLiteral("PRAGMA busy_timeout = 200"));
     // Internal numbers of their own: only the record numbers compete.
     other.query.setClock([] { return QDateTime(QDate(2007, 3, 15), QTime(9, 0)); });
     a.AddRecord();
@@ -359,12 +366,16 @@ namespace {
 
 const char adderSwitch[] = "DADEROZO_TEST_ADD_ENTRIES";
 
-// A workstation of its own: adds entries to the journal of the database file, as fast as it can.
-// The internal numbers carry the process's tag, so that only the record numbers compete.
-int addEntries(const QString &file, const QString &tag, int count)
+// A workstation of its own: adds entries to the journal of the database (a file, or a database on
+// the tests' server), as fast as it can. The internal numbers carry the process's tag, so that
+// only the record numbers compete.
+int addEntries(const QString &database, const QString &tag, const QString &kind, int count)
 {
     RecordingMessages messages;
-    auto db = Database::openSqliteFile(file, QStringLiteral("adder"));
+    EngineAlias server = TestServer::alias();
+    server.databaseName = database;
+    auto db = TestDatabase::onServer() ? Database::openServer(server, QStringLiteral("adder"))
+                                       : Database::openSqliteFile(database, QStringLiteral("adder"));
     Database::setPrimary(db.get());
     TZBQuery query;
     JournalFixture::configure(query);
@@ -372,6 +383,8 @@ int addEntries(const QString &file, const QString &tag, int count)
     for (TInsertData &item : items) {
         if (item.FieldName == QLatin1String("MONEY_RECORD_ID"))
             item.Prefix = tag;
+        if (item.FieldName == QLatin1String("MONEY_ID"))
+            item.Kind = kind;
     }
     query.SetInsertData(items);
     query.OpenData();
@@ -395,15 +408,28 @@ int addEntries(const QString &file, const QString &tag, int count)
 
 } // namespace
 
+void TestSharedTable::twoWorkstationsAddingStoreNoNumberTwice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("perWorkstation");
+    QTest::newRow("per month") << "M" << 250;
+    QTest::newRow("running on") << "C" << 100;
+    QTest::newRow("per year") << "Y" << 100;
+    QTest::newRow("per day") << "D" << 100;
+}
+
 void TestSharedTable::twoWorkstationsAddingStoreNoNumberTwice()
 {
-    constexpr int perWorkstation = 250;
-    const QString file = QDir(m_db->dataDir()).filePath(Database::sqliteFileName());
+    QFETCH(QString, kind);
+    QFETCH(int, perWorkstation);
+    const QString file = TestDatabase::onServer() ? m_db->alias().databaseName
+                                                  : QDir(m_db->dataDir()).filePath(Database::sqliteFileName());
     QList<QProcess *> adders;
     for (const char *tag : {"P1", "P2"}) {
         auto *adder = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(adderSwitch), file + ";" + tag + ";" + QString::number(perWorkstation));
+        env.insert(QString::fromLatin1(adderSwitch),
+                   QStringList{file, tag, kind, QString::number(perWorkstation)}.join(QLatin1Char(';')));
         adder->setProcessEnvironment(env);
         adder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         adder->start(QCoreApplication::applicationFilePath(), {});
@@ -420,8 +446,8 @@ void TestSharedTable::twoWorkstationsAddingStoreNoNumberTwice()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (const QStringList job = qEnvironmentVariable(adderSwitch).split(QLatin1Char(';')); job.size() == 3)
-        return addEntries(job.at(0), job.at(1), job.at(2).toInt());
+    if (const QStringList job = qEnvironmentVariable(adderSwitch).split(QLatin1Char(';')); job.size() == 4)
+        return addEntries(job.at(0), job.at(1), job.at(2), job.at(3).toInt());
     TestSharedTable test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

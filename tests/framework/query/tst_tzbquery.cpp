@@ -478,7 +478,8 @@ void TestTZBQuery::integerFieldsRefuseValuesBeyondTheColumn()
     if (saved) {
         query.SaveRecord();
         QVERIFY(m_messages->texts().isEmpty());
-        QCOMPARE(m_db->scalar("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE").toString(), value);
+        const QVariant stored = m_db->scalar("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE");
+        QCOMPARE(stored.isNull() ? QString() : stored.toString(), value);
     } else {
         QVERIFY_THROWS_EXCEPTION(SilentAbort, query.SaveRecord());
         QCOMPARE(m_messages->texts(), QStringList{"序号是错误的数据"});
@@ -801,10 +802,13 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
     other.query.SaveRecord();
     j.query.SaveRecord();
     QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join('\n')));
-    QCOMPARE(m_db->scalar("SELECT MONEY_INTO_NUMBER || '/' || MONEY_OUT_NUMBER || '/' || EDIT_NAME || '/' || "
-                          "EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE")
-                 .toString(),
-             "150.0/60.0/" + JournalFixture::user + "/" + JournalFixture::today);
+    QSqlQuery row = m_db->db().exec(QStringLiteral(
+        "SELECT MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, EDIT_NAME, EDIT_DATE FROM ZB_INTO_OUT_MONEY_TABLE"));
+    QVERIFY(row.next());
+    QCOMPARE(QStringList({QString::number(row.value(0).toDouble()), QString::number(row.value(1).toDouble()),
+                          row.value(2).toString(), row.value(3).toString()}),
+             QStringList({"150", "60", JournalFixture::user, JournalFixture::today}));
+    row.finish();
 
     // An audit stamps nothing of the editors: it leaves the stamps the table holds.
     other.query.EditRecord();
@@ -819,9 +823,17 @@ void TestTZBQuery::changesOfOtherColumnsSurviveTheSave()
 void TestTZBQuery::newRowNotFoundAgainIsRolledBack()
 {
     // A damaged index is simulated by a trigger that moves every new row out of reach of its key.
-    m_db->db().exec(QStringLiteral("CREATE TRIGGER HIDE AFTER INSERT ON ZB_INTO_OUT_MONEY_TABLE BEGIN "
-                                   "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TYPE_ID = 'X' "
-                                   "WHERE rowid = NEW.rowid; END"));
+    if (TestDatabase::onServer()) {
+        m_db->db().exec(QStringLiteral("CREATE FUNCTION HIDE_ROW() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                       "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TYPE_ID = 'X' "
+                                       "WHERE ZB_ROW_ID = NEW.ZB_ROW_ID; RETURN NULL; END $$"));
+        m_db->db().exec(QStringLiteral("CREATE TRIGGER HIDE AFTER INSERT ON ZB_INTO_OUT_MONEY_TABLE "
+                                       "FOR EACH ROW EXECUTE FUNCTION HIDE_ROW()"));
+    } else {
+        m_db->db().exec(QStringLiteral("CREATE TRIGGER HIDE AFTER INSERT ON ZB_INTO_OUT_MONEY_TABLE BEGIN "
+                                       "UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_TYPE_ID = 'X' "
+                                       "WHERE rowid = NEW.rowid; END"));
+    }
     Journal j;
     j.query.AddRecord();
     QVERIFY_THROWS_EXCEPTION(SilentAbort, j.query.SaveRecord());
@@ -1570,6 +1582,7 @@ void TestTZBQuery::keyValueOfTheWrongKind()
 {
     QFETCH(bool, deleting);
     QFETCH(QString, message);
+    SKIP_ON_SERVER("a server's date column holds dates only");
     insertEntry(*m_db, "1", "200703000001", unaudited);
     m_db->db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET MONEY_DATE = 'not a date'"));
     Journal j;
@@ -1638,7 +1651,8 @@ void TestTZBQuery::datesAndNumbersOfEveryColumn()
         else
             j.query.EditRecord();
         j.query.setValue(field, value);
-        const QString read = "SELECT COUNT(*) || '/' || SUM(" + field + " IS NULL) FROM ZB_INTO_OUT_MONEY_TABLE";
+        const QString read = "SELECT COUNT(*) || '/' || SUM(CASE WHEN " + field +
+                             " IS NULL THEN 1 ELSE 0 END) FROM ZB_INTO_OUT_MONEY_TABLE";
         const QString before = m_db->scalar(read).toString();
         if (message.isEmpty()) {
             j.query.SaveRecord();

@@ -3,6 +3,7 @@
 #include "app/shell/commandgate.h"
 #include "app/shell/ui/tzbmain.h"
 #include "framework/messages/messagesink.h"
+#include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/tzbchild.h"
 #include "framework/ui/widgetfunctions.h"
@@ -44,6 +45,7 @@ void ShellCommandRunner::run(const ShellCommand &command)
     state.windowOpen = command.opensWindow() && m_manager.openWindow(command.key);
     state.isSystemUser = m_state.IsSystemUser;
     state.userId = m_state.CurrentUserId;
+    state.serverInstallation = Database::primary() && Database::primary()->backend() != Database::Backend::Sqlite;
     const CommandGate::Decision decision = CommandGate::decide(command, state, m_manager.rights());
     switch (decision.action) {
     case CommandGate::Decision::Action::Refuse:

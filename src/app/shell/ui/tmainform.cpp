@@ -9,6 +9,7 @@
 #include "framework/messages/guarded.h"
 #include "framework/messages/messagesink.h"
 #include "framework/query/dataset.h"
+#include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/system/datafunctions.h"
 #include "framework/system/workstationsettings.h"
@@ -309,7 +310,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::firstShow()
 {
-    if (m_state.JustEnrolled || !m_safety.startupBackup)
+    // A server's database is backed up on the server, not by each workstation.
+    if (m_state.JustEnrolled || !m_safety.startupBackup || m_db.backend() != Database::Backend::Sqlite)
         return;
     if (!SettingIsYes(m_db, QStringLiteral("不自动数据备份")))
         m_safety.startupBackup();
