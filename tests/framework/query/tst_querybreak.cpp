@@ -142,8 +142,8 @@ void TestQueryBreak::failedProgramMadeAddSwitchesDataSourceOn()
     TZBQuery q;
     JournalFixture::configure(q, false);
     TInsertDataArray items = q.InsertData();
-    items.append({QStringLiteral("MONEY_TEXT_FIELD2"), QStringLiteral("备注"), {}, 0, {}, nullptr,
-                  QStringLiteral("A"), {}});
+    items.append(
+        {QStringLiteral("MONEY_TEXT_FIELD2"), QStringLiteral("备注"), {}, 0, {}, nullptr, QStringLiteral("A"), {}});
     q.SetInsertData(items);
     RecordingSource source;
     q.ZBDS = &source;
