@@ -107,10 +107,6 @@ QString SqlDialect::storableText(const QString &value)
         if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
             out += c;
             out += value.at(++i);
-        } else if (c.isNull()) {
-            // SQLite ends a statement's text at a NUL (a literal would stay open) and its text
-            // functions end a value there: bound and literal values both drop it.
-            continue;
         } else if (c.isSurrogate()) {
             // SQLite reads a lone surrogate together with the character after it, which would
             // swallow that character (in a literal: a doubled apostrophe, ending it early).

@@ -22,7 +22,7 @@ public:
     // A text literal: the value between apostrophes, apostrophes inside it doubled.
     QString textLiteral(const QString &value) const;
     // The text as it can be stored: every lone surrogate (a half of a character that no encoding
-    // can carry) replaced by U+FFFD, every NUL dropped.
+    // can carry) replaced by U+FFFD.
     static QString storableText(const QString &value);
     // True for a date a literal can spell: valid, with a four-digit year (1 to 9999). ISO text of
     // any other date is empty and would compare below every date.

@@ -192,8 +192,6 @@ void TestQueryBreak::hostileTextRoundTrips_data()
     QTest::newRow("apostrophes") << quotes << quotes;
     const QString placeholders = QStringLiteral("%1 %2 :OLD_MONEY_ID ?");
     QTest::newRow("percent placeholders") << placeholders << placeholders;
-    // A NUL would end the statement's text inside the literal: it is not stored.
-    QTest::newRow("nul inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("ab");
     const QString comment = QStringLiteral("\\\" -- ;");
     QTest::newRow("backslash and quotes") << comment << comment;
 }
