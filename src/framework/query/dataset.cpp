@@ -512,6 +512,9 @@ void DataSet::post(bool runBeforePost)
         onBeforePost();
         if (m_beforePost)
             m_beforePost(*this);
+        // A handler that posted or cancelled the record itself has ended the edit.
+        if (!isEditing())
+            return;
     }
     // Posted values take the form values read from the database have (numbers typed as text
     // become numbers), so that the row shows what was stored; what is looked up by or calculated

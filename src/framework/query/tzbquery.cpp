@@ -238,6 +238,11 @@ void TZBQuery::AddRecord()
     } catch (...) {
         cancel();
         setGridsEditing(false);
+        // The program-made add is over: the data source shows again, and the next change is
+        // the user's, under the rules.
+        if (InternalChange && ZBDS)
+            ZBDS->setActiveColour(true);
+        InternalChange = false;
         throw;
     }
 }
@@ -360,8 +365,13 @@ TZBQuery::SaveStrategy TZBQuery::saveStrategy() const
 
 void TZBQuery::SaveRecord()
 {
+    // A before-post handler that saves the record leaves it to the save in progress.
+    if (m_saving)
+        return;
     if (!isEditing())
         throw SilentAbort();
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
     const bool isNew = state() == State::Insert;
     if (!InternalChange && !SaveChecks(*this, database(), Window).checkFields(m_fieldsData))
         throw SilentAbort();
@@ -373,9 +383,12 @@ void TZBQuery::SaveRecord()
         checkLookups(isNew, false);
         if (path == SavePath::Refused)
             refuse(QStringLiteral("没有TableName或LSQLEND"));
-        if (path == SavePath::Cache)
-            rememberCachedChange(isNew);
+        // Remembered once posted: a before-post handler may still refuse the record.
+        const qint64 id = rowId(currentRow());
+        const RowValues before = isNew ? RowValues() : originalValues();
         post();
+        if (path == SavePath::Cache)
+            rememberCachedChange(id, isNew, before);
     }
     finishSave();
 }
@@ -479,7 +492,7 @@ QSqlRecord TZBQuery::keyedSave(const SqlStatement &conditions, bool isNew)
     case KeyedWriter::Outcome::Vanished:
         // A program-made change is dropped, and with it the mode that lets it pass the rules.
         if (InternalChange)
-            CancelRecord();
+            cancelEditing();
         refuse(QStringLiteral("该记录已被其它用户删除或在其它窗口被删除"));
     case KeyedWriter::Outcome::ChangedByOthers:
         refuse(changedByOthers());
@@ -565,14 +578,13 @@ void TZBQuery::recalculateFooter()
 
 // ---- cancelling, deleting, auditing ----
 
-void TZBQuery::rememberCachedChange(bool isNew)
+void TZBQuery::rememberCachedChange(qint64 id, bool isNew, const RowValues &before)
 {
-    const qint64 id = rowId(currentRow());
     for (const CachedChange &change : std::as_const(m_cachedChanges)) {
         if (change.rowId == id)
             return;
     }
-    m_cachedChanges.append({id, isNew, isNew ? RowValues() : originalValues()});
+    m_cachedChanges.append({id, isNew, before});
 }
 
 bool TZBQuery::addedToCacheOnly(qint64 id) const
@@ -598,6 +610,14 @@ void TZBQuery::discardCachedChanges()
 
 void TZBQuery::CancelRecord()
 {
+    // Not from a handler of the save in progress: the save would go on without its record.
+    if (m_saving)
+        throw SilentAbort();
+    cancelEditing();
+}
+
+void TZBQuery::cancelEditing()
+{
     cancel();
     if (saveStrategy().cancelDiscardsCache)
         discardCachedChanges();
@@ -612,7 +632,7 @@ void TZBQuery::CancelRecord()
 void TZBQuery::DeleteRecord(DeleteOption option)
 {
     const bool silent = option == DeleteOption::Silent;
-    if (!isActive() || isEmpty())
+    if (m_saving || !isActive() || isEmpty())
         throw SilentAbort();
     const bool adding = state() == State::Insert;
     if (!adding)
@@ -652,7 +672,9 @@ void TZBQuery::DeleteRecord(DeleteOption option)
 void TZBQuery::deleteRows(const std::optional<SqlStatement> &conditions, const QString &keyValue, bool writes)
 {
     const Schema::Table *table = Schema::table(m_tableName);
-    if (DetailTable.isEmpty() && !conditions && (!writes || !table))
+    // A record that stays in the table (a delete in CacheOnly mode, a record only added to the
+    // cache) keeps its detail rows: the table is not touched.
+    if (!writes || (DetailTable.isEmpty() && !conditions && !table))
         return;
     TransactionScope transaction(database());
     if (!DetailTable.isEmpty()) {

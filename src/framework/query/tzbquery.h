@@ -176,7 +176,9 @@ private:
     QSqlRecord applyDirect(bool isNew);
     [[noreturn]] void refuseInvalid(const QString &fieldName) const;
     void finishSave();
-    void rememberCachedChange(bool isNew);
+    // CancelRecord's work, also for a save that gives up its program-made change.
+    void cancelEditing();
+    void rememberCachedChange(qint64 id, bool isNew, const RowValues &before);
     void discardCachedChanges();
     void checkDeleteRules();
     bool addedToCacheOnly(qint64 id) const;
@@ -193,6 +195,7 @@ private:
     QString m_confirmedCheck;
     bool m_stamped = false;
     bool m_auditing = false;
+    bool m_saving = false;
     InsertItems m_items;
     // Records posted in CacheOnly mode and never written: their values before the first post,
     // or none for records added then.
