@@ -1,0 +1,232 @@
+// The base windows driven carelessly: keys on buttons the operator cannot see, saves that fail,
+// hostile text, two windows on one record, page turns that slip past the guard.
+#include "examplewindows.h"
+#include "framework/system/appstate.h"
+#include "framework/ui/tzbdatasource.h"
+#include "framework/ui/tzbpagecontrol.h"
+#include "support/recordingmessages.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+namespace {
+
+struct Fixture
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    AppState state;
+    FormContext context{db.db(), state, messages};
+    QWidget owner;
+
+    Fixture()
+    {
+        state.CurrentUserName = QStringLiteral("张三");
+        CodeTableFixture::insert(db, {QStringLiteral("现金"), QStringLiteral("银行存款")});
+    }
+
+    // A shown function window over the code table (deleted when closed).
+    QPointer<ExampleCodeForm> openForm()
+    {
+        auto *form = new ExampleCodeForm(context, &owner);
+        form->show();
+        return form;
+    }
+
+    QStringList stored()
+    {
+        QStringList values;
+        QSqlQuery rows = db->exec(QStringLiteral("SELECT ") + CodeTableFixture::field + QStringLiteral(" FROM ") +
+                                  CodeTableFixture::table + QStringLiteral(" ORDER BY ") + CodeTableFixture::field);
+        while (rows.next())
+            values << rows.value(0).toString();
+        return values;
+    }
+};
+
+// Typed over the edit's text, as the operator does (a program's setText is no typing).
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    edit->insert(text);
+}
+
+void press(QWidget *window, int key)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == window ? target : window, Qt::Key(key));
+}
+
+} // namespace
+
+class TestBaseWindowsBreak : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A developer hides the whole tool bar (or the button row): its buttons are not on the
+    // screen, so their keys must not run them.
+    void keysDoNothingWhenTheButtonsAreHidden()
+    {
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        form->ToolBar->hide();
+        press(form, Qt::Key_F11);
+        press(form, Qt::Key_F5);
+        QCOMPARE(form->printed, 0);
+        QCOMPARE(form->Query->state(), DataSet::State::Browse);
+
+        ExampleCodeEditor editor(f.context, &f.owner, form->Query);
+        editor.show();
+        editor.ButtonPanel->hide();
+        press(&editor, Qt::Key_F11);
+        QCOMPARE(editor.printed, 0);
+        form->close();
+    }
+
+    // A save the database refuses leaves the record in editing; cancelling then restores the
+    // set and the table as they were, whichever way the record was started.
+    void cancelAfterAFailedSaveRestoresEverything_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("add") << true;
+        QTest::newRow("edit") << false;
+    }
+    void cancelAfterAFailedSaveRestoresEverything()
+    {
+        QFETCH(bool, adding);
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        const QStringList before = f.stored();
+        const int rows = form->Query->recordCount();
+        const QString shown = form->Query->value(CodeTableFixture::field).toString();
+        press(form, adding ? Qt::Key_F5 : Qt::Key_F6);
+        QVERIFY(form->Query->isEditing());
+        type(form->Edit, QStringLiteral("新的代码"));
+        f.db->setFaultInjector([](const QString &statement) {
+            return statement.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
+                   statement.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+        });
+        press(form, Qt::Key_F8);
+        press(form, Qt::Key_F8); // key repeat while the first refusal is still on the screen
+        QVERIFY(!f.messages.shown.isEmpty());
+        QVERIFY(form->Query->isEditing());
+        QVERIFY(form->SaveButton->isEnabled());
+        f.db->setFaultInjector({});
+        press(form, Qt::Key_F9);
+        QVERIFY(!form->Query->isEditing());
+        QCOMPARE(form->mode(), RecordCommands::Mode::Browsing);
+        QCOMPARE(form->Query->recordCount(), rows);
+        if (!adding) // a cancelled append leaves the cursor on the last record
+            QCOMPARE(form->Query->value(CodeTableFixture::field).toString(), shown);
+        QCOMPARE(f.stored(), before);
+        form->close();
+    }
+
+    // Text an operator types or pastes reaches the table as typed, or is refused with a message.
+    void hostileTextIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien'); DROP TABLE ZB_MONEY_TEXT_FIELD1_TABLE;--");
+        QTest::newRow("percent and backslash") << QStringLiteral("100%\\_'\"");
+        QTest::newRow("NUL pasted") << QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+        QTest::newRow("very long") << QString(5000, QLatin1Char('x'));
+    }
+    void hostileTextIsStoredAsTyped()
+    {
+        QFETCH(QString, text);
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        press(form, Qt::Key_F5);
+        type(form->Edit, text);
+        press(form, Qt::Key_F8);
+        QCOMPARE(f.db.count(CodeTableFixture::table), 2 + (form->Query->isEditing() ? 0 : 1));
+        if (form->Query->isEditing()) {
+            QVERIFY(!f.messages.shown.isEmpty());
+        } else {
+            const QString typed = form->Edit->text();
+            QVERIFY(f.stored().contains(typed));
+            QCOMPARE(form->Query->value(CodeTableFixture::field).toString(), typed);
+        }
+        form->close();
+    }
+
+    // Two windows edit the same record, on one connection and on two: the later save must not
+    // overwrite the earlier one unseen.
+    void twoWindowsOnOneRecord_data()
+    {
+        QTest::addColumn<bool>("twoConnections");
+        QTest::newRow("one connection") << false;
+        QTest::newRow("two connections") << true;
+    }
+    void twoWindowsOnOneRecord()
+    {
+        QFETCH(bool, twoConnections);
+        Fixture f;
+        std::unique_ptr<Database> second;
+        if (twoConnections)
+            second = Database::openSqliteFile(QDir(f.db.dataDir()).filePath(Database::sqliteFileName()),
+                                              QStringLiteral("second-window"));
+        const FormContext otherContext{second ? *second : f.db.db(), f.state, f.messages};
+        const QPointer<ExampleCodeForm> a = f.openForm();
+        auto *bForm = new ExampleCodeForm(otherContext, &f.owner);
+        bForm->show();
+        const QPointer<ExampleCodeForm> b = bForm;
+        b->LastClick();
+        a->LastClick();
+        press(a, Qt::Key_F6);
+        type(a->Edit, QStringLiteral("甲改"));
+        b->EditClick();
+        type(b->Edit, QStringLiteral("乙改"));
+        a->SaveClick();
+        QVERIFY(!a->Query->isEditing());
+        // The refusal travels as an error to the window's guarded slot, which reports it.
+        QVERIFY_THROWS_EXCEPTION(std::exception, b->SaveClick());
+        QVERIFY(b->Query->isEditing());
+        QCOMPARE(f.stored(), (QStringList{QStringLiteral("现金"), QStringLiteral("甲改")}));
+        a->close();
+        b->CancelClick();
+        b->close();
+    }
+
+    // A page caption with a mnemonic: Alt+letter turns the page through the tab bar's shortcut,
+    // which must be guarded like a click.
+    void mnemonicDoesNotTurnThePageWhileEditing()
+    {
+        Fixture f;
+        TZBQuery set;
+        set.setDatabase(&f.db.db());
+        set.setMessageSink(&f.messages);
+        CodeTableFixture::configure(set);
+        set.OpenData();
+        QWidget holder;
+        TZBDataSource source(&holder, f.state);
+        source.setDataSet(&set);
+        TZBPageControl pages(f.messages);
+        pages.addTab(new QWidget, QStringLiteral("主档(&M)"));
+        pages.addTab(new QWidget, QStringLiteral("明细(&D)"));
+        pages.DataSource1 = &source;
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+        pages.activateWindow();
+        QApplication::setActiveWindow(&pages);
+        set.EditRecord();
+        QTest::keyClick(&pages, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(pages.currentIndex(), 0);
+        QCOMPARE(f.messages.texts(RecordingMessages::Kind::Warning),
+                 QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
+        set.CancelRecord();
+        QTest::keyClick(&pages, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(pages.currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestBaseWindowsBreak)
+#include "tst_basewindowsbreak.moc"
