@@ -196,6 +196,52 @@ private slots:
         b->close();
     }
 
+    // Something closes the window while one of its commands waits in a message box (a real box
+    // runs an event loop, which deletes the closed window): the command must finish on a live
+    // window, which goes once it has. A window adding a record refuses to close.
+    void windowClosedWhileItsMessageBoxIsUp_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("delete, confirmed") << int(Qt::Key_F7) << true;
+        QTest::newRow("delete, declined") << int(Qt::Key_F7) << false;
+        QTest::newRow("save refused by a check") << int(Qt::Key_F8) << false;
+    }
+    void windowClosedWhileItsMessageBoxIsUp()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, answer);
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        if (key == Qt::Key_F8) {
+            press(form, Qt::Key_F5); // the required code left empty
+            QVERIFY(form->Query->isEditing());
+        }
+        f.messages.answer({answer});
+        bool aliveDuringBox = false;
+        bool closed = false;
+        f.messages.whileShown = [&] {
+            if (std::exchange(closed, true))
+                return;
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveDuringBox = !form.isNull();
+        };
+        press(form, key);
+        QVERIFY(!f.messages.shown.isEmpty());
+        QVERIFY(aliveDuringBox);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (key == Qt::Key_F8) {
+            QVERIFY(f.messages.texts().contains(QStringLiteral("必须先保存或取消新增的数据或修改后的数据")));
+            QVERIFY(form && form->isVisible() && form->Query->isEditing());
+            press(form, Qt::Key_F9);
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(form.isNull());
+        QCOMPARE(f.db.count(CodeTableFixture::table), answer ? 1 : 2);
+    }
+
     // A page caption with a mnemonic: Alt+letter turns the page through the tab bar's shortcut,
     // which must be guarded like a click.
     void mnemonicDoesNotTurnThePageWhileEditing()
