@@ -130,8 +130,10 @@ bool TZBPageControl::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Wheel: {
         const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
-        const int step = (delta.y() != 0 ? delta.y() : delta.x()) > 0 ? -1 : 1;
-        to = qBound(0, currentIndex() + step, count() - 1);
+        const int amount = delta.y() != 0 ? delta.y() : delta.x();
+        // A touch pad's start and end of scrolling come without a delta: they turn no page.
+        if (amount != 0)
+            to = qBound(0, currentIndex() + (amount > 0 ? -1 : 1), count() - 1);
         break;
     }
     default:

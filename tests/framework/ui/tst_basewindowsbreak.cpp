@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -240,6 +243,93 @@ private slots:
         }
         QVERIFY(form.isNull());
         QCOMPARE(f.db.count(CodeTableFixture::table), answer ? 1 : 2);
+    }
+
+    // The window whose query a record editor shows goes away while the editor is open: the
+    // editor's buttons, keys and bound edit then have no record to work on, and do nothing.
+    void editorOutlivesTheQueryItShows()
+    {
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        ExampleCodeEditor editor(f.context, &f.owner, form->Query);
+        editor.show();
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form.isNull());
+        QVERIFY(!editor.dataSet());
+        for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F3})
+            press(&editor, key);
+        type(editor.Edit, QStringLiteral("无处可写"));
+        for (QPushButton *button : {editor.FirstButton, editor.NextButton, editor.SaveButton, editor.OKButton})
+            button->click();
+        editor.hide();
+        editor.show();
+        QVERIFY(editor.close());
+        QCOMPARE(f.stored(), (QStringList{QStringLiteral("现金"), QStringLiteral("银行存款")}));
+    }
+
+    // Every way the operator turns a page is refused while the guarded set is being edited.
+    void noPageTurnWhileEditing_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char *how :
+             {"wheel down", "wheel up", "wheel without a step", "ctrl+tab in an edit", "ctrl+shift+tab in an edit",
+              "ctrl+pagedown in an edit", "right in the tab bar", "end in the tab bar", "click"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void noPageTurnWhileEditing()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        TZBQuery set;
+        set.setDatabase(&f.db.db());
+        set.setMessageSink(&f.messages);
+        CodeTableFixture::configure(set);
+        set.OpenData();
+        QWidget holder;
+        TZBDataSource source(&holder, f.state);
+        source.setDataSet(&set);
+        TZBPageControl pages(f.messages);
+        auto *edit = new QLineEdit;
+        pages.addTab(edit, QStringLiteral("一"));
+        pages.addTab(new QWidget, QStringLiteral("二"));
+        pages.addTab(new QWidget, QStringLiteral("三"));
+        pages.DataSource1 = &source;
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+        QApplication::setActiveWindow(&pages);
+        pages.setCurrentIndex(1);
+        set.EditRecord();
+        QTabBar *bar = pages.tabBar();
+        const auto wheel = [&](int dy) {
+            const QPointF at = bar->tabRect(1).center();
+            QWheelEvent event(at, bar->mapToGlobal(at), {}, {0, dy}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(bar, &event);
+        };
+        if (how.contains(QLatin1String("in an edit")))
+            pages.setCurrentIndex(0), edit->setFocus();
+        if (how == QLatin1String("wheel down"))
+            wheel(-120);
+        else if (how == QLatin1String("wheel up"))
+            wheel(120);
+        else if (how == QLatin1String("wheel without a step"))
+            wheel(0);
+        else if (how == QLatin1String("ctrl+tab in an edit"))
+            QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+        else if (how == QLatin1String("ctrl+shift+tab in an edit"))
+            QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        else if (how == QLatin1String("ctrl+pagedown in an edit"))
+            QTest::keyClick(edit, Qt::Key_PageDown, Qt::ControlModifier);
+        else if (how == QLatin1String("right in the tab bar"))
+            bar->setFocus(), QTest::keyClick(bar, Qt::Key_Right);
+        else if (how == QLatin1String("end in the tab bar"))
+            bar->setFocus(), QTest::keyClick(bar, Qt::Key_End);
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QCOMPARE(pages.currentIndex(), how.contains(QLatin1String("in an edit")) ? 0 : 1);
+        // A wheel event that turns no page (a touch pad's start or end of scrolling) warns of nothing.
+        QCOMPARE(f.messages.shown.size(), how == QLatin1String("wheel without a step") ? 0 : 1);
     }
 
     // A page caption with a mnemonic: Alt+letter turns the page through the tab bar's shortcut,
