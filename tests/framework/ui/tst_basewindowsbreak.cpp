@@ -245,6 +245,61 @@ private slots:
         QCOMPARE(f.db.count(CodeTableFixture::table), answer ? 1 : 2);
     }
 
+    // Every command on a closed set does nothing and says nothing; on an empty set only the
+    // navigation warns; either way the window closes.
+    void commandsOnAClosedOrEmptySet_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("closed") << true;
+        QTest::newRow("empty") << false;
+    }
+    void commandsOnAClosedOrEmptySet()
+    {
+        QFETCH(bool, closed);
+        Fixture f;
+        f.db->exec(QStringLiteral("DELETE FROM ") + CodeTableFixture::table);
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        if (closed)
+            form->Query->close();
+        for (int key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10})
+            press(form, key);
+        form->EditClick();
+        form->DeleteClick();
+        form->SaveClick();
+        form->CancelClick();
+        form->ConfirmClick();
+        QVERIFY(!form->isConfirming());
+        QVERIFY(f.messages.shown.isEmpty());
+        form->FirstClick();
+        form->NextClick();
+        form->PriorClick();
+        form->LastClick();
+        QCOMPARE(f.messages.texts(), closed ? QStringList() : QStringList(4, QStringLiteral("没有数据记录")));
+        press(form, Qt::Key_F12);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(form.isNull());
+        QCOMPARE(f.db.count(CodeTableFixture::table), 0);
+    }
+
+    // The main window shows an open window again (its menu command picked twice) while a record
+    // is being added: the buttons keep following the record's state.
+    void showingAgainWhileAddingKeepsTheButtons()
+    {
+        Fixture f;
+        const QPointer<ExampleCodeForm> form = f.openForm();
+        press(form, Qt::Key_F5);
+        QVERIFY(!form->AddButton->isEnabled());
+        form->hide();
+        form->show();
+        QVERIFY(form->Query->isEditing());
+        for (QAction *button : {form->AddButton, form->EditButton, form->DeleteButton})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+        QVERIFY(form->SaveButton->isEnabled());
+        press(form, Qt::Key_F9);
+        QVERIFY(form->AddButton->isEnabled());
+        form->close();
+    }
+
     // The window whose query a record editor shows goes away while the editor is open: the
     // editor's buttons, keys and bound edit then have no record to work on, and do nothing.
     void editorOutlivesTheQueryItShows()
