@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 
 void CommandKeys::bind(int key, QObject *button)
 {
@@ -10,8 +11,22 @@ void CommandKeys::bind(int key, QObject *button)
 
 bool CommandKeys::runs(const QObject *button)
 {
-    if (const auto *action = qobject_cast<const QAction *>(button))
-        return action->isEnabled() && action->isVisible();
+    if (const auto *action = qobject_cast<const QAction *>(button)) {
+        if (!action->isEnabled() || !action->isVisible())
+            return false;
+        // An action shown on tool bars is hidden with them: it runs while one of its buttons is on
+        // the screen (an action on no widget follows its own visibility).
+        bool placed = false;
+        for (const QObject *object : action->associatedObjects()) {
+            if (const auto *widget = qobject_cast<const QWidget *>(object);
+                widget && !qobject_cast<const QMenu *>(widget)) {
+                placed = true;
+                if (widget->isVisibleTo(widget->window()))
+                    return true;
+            }
+        }
+        return !placed;
+    }
     if (const auto *widget = qobject_cast<const QAbstractButton *>(button))
         return widget->isEnabled() && widget->isVisibleTo(widget->window());
     return false;

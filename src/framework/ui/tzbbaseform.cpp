@@ -70,11 +70,14 @@ void TZBBaseForm::readRights()
 
 void TZBBaseForm::run(const std::function<void()> &command)
 {
+    ++m_running;
     try {
         command();
     } catch (...) {
         HandleCurrentError(this);
     }
+    if (--m_running == 0 && m_deleteAfterRun)
+        deleteLater();
 }
 
 void TZBBaseForm::FormShow()
@@ -97,10 +100,17 @@ void TZBBaseForm::showEvent(QShowEvent *event)
 
 void TZBBaseForm::closeEvent(QCloseEvent *event)
 {
-    if (isModalKind())
+    if (isModalKind()) {
         QDialog::closeEvent(event);
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    // Closed while one of its commands waits in a message box (whose event loop would delete
+    // it): the window goes once the command has ended.
+    if (m_running > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deleteAfterRun = true;
+    }
 }
 
 void TZBBaseForm::keyPressEvent(QKeyEvent *event)

@@ -76,4 +76,6 @@ private:
     CommandKeys m_keys;
     bool m_fontSet = false;
     bool m_attached = false;
+    int m_running = 0;
+    bool m_deleteAfterRun = false;
 };

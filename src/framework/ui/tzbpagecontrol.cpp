@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QWheelEvent>
 
@@ -118,10 +119,21 @@ bool TZBPageControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         to = pageForKey(static_cast<QKeyEvent *>(event), true);
         break;
+    case QEvent::Shortcut: {
+        // A caption's mnemonic (Alt+letter) turns to its page through the tab bar.
+        const QKeySequence key = static_cast<QShortcutEvent *>(event)->key();
+        for (int i = 0; i < count() && to < 0; ++i) {
+            if (tabBar()->isTabEnabled(i) && QKeySequence::mnemonic(tabText(i)) == key)
+                to = i;
+        }
+        break;
+    }
     case QEvent::Wheel: {
         const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
-        const int step = (delta.y() != 0 ? delta.y() : delta.x()) > 0 ? -1 : 1;
-        to = qBound(0, currentIndex() + step, count() - 1);
+        const int amount = delta.y() != 0 ? delta.y() : delta.x();
+        // A touch pad's start and end of scrolling come without a delta: they turn no page.
+        if (amount != 0)
+            to = qBound(0, currentIndex() + (amount > 0 ? -1 : 1), count() - 1);
         break;
     }
     default:
