@@ -11,6 +11,7 @@
 #include "framework/ui/guardedapplication.h"
 #include "framework/ui/qtmessagesink.h"
 #include "framework/ui/widgetfunctions.h"
+#include "money/ui/tdeptform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 
 int main(int argc, char *argv[])
@@ -36,6 +37,11 @@ int main(int argc, char *argv[])
     TMainForm mainForm(*database, appState(), messageBoxes, rights);
     mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutTypeForm"), [&mainForm](QWidget *owner) {
         return new TMoneyIntoOutTypeForm(mainForm.formContext(), owner);
+    });
+    mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
+        auto *form = new TDeptForm(mainForm.formContext(), owner);
+        QObject::connect(form, &TDeptForm::organisationRenamed, &mainForm, [&mainForm] { mainForm.updateCaption(); });
+        return form;
     });
     mainForm.updateCommandStates();
     // A later start brings this one forward.

@@ -50,7 +50,8 @@ void HierarchyEditor::configure()
            << field("EDIT_DATE", "修改日期", "D", false);
     m_query.SetFieldsData(fields);
 
-    const QString base = QStringLiteral("SELECT ") + code + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ");
+    const QString base =
+        QStringLiteral("SELECT ") + code + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ");
     TCheckData order;
     order.Fields[0] = {QStringLiteral("PRIOR_ID"), QStringLiteral("PRIOR_ID"), {}, {}, QStringLiteral("C")};
     order.Fields[1] = {QStringLiteral("ORDER_ID"), QStringLiteral("ORDER_ID"), {}, {}, QStringLiteral("N")};

@@ -2,11 +2,15 @@
 #include "framework/messages/silentabort.h"
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
+#include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbtreeview.h"
+#include "money/ui/tdeptform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 #include "support/recordingmessages.h"
 #include "support/testdatabase.h"
 
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -30,6 +34,9 @@ private slots:
     // A typed order that clashes with a sibling's, or is no number, is refused; the record stays
     // in edit and nothing is stored.
     void clashingOrderRefused();
+    // Enters the organisation's data on the root (its row made at the first save), then adds a
+    // department under a department, renames it and deletes it.
+    void departmentUnderDepartment();
 };
 
 void TestHierarchyWindows::categoryUnderCategory()
@@ -120,6 +127,68 @@ void TestHierarchyWindows::clashingOrderRefused()
     QCOMPARE(db.scalar(QStringLiteral("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '002'"))
                  .toInt(),
              2);
+    delete form;
+}
+
+void TestHierarchyWindows::departmentUnderDepartment()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    AppState state;
+    state.CurrentUserName = QStringLiteral("张三");
+    state.TodayText = QStringLiteral("2026-12-13");
+    db->exec(QStringLiteral("DELETE FROM SYS_COMPANY_TABLE"));
+    QWidget owner;
+    auto *form = new TDeptForm(FormContext{db.db(), state, messages}, &owner);
+    QSignalSpy renamed(form, &TDeptForm::organisationRenamed);
+    form->show();
+    QTreeWidgetItem *root = form->Tree->rootNode();
+    QCOMPARE(root->text(0), QStringLiteral("公司名称"));
+    QCOMPARE(form->Panels->currentWidget(), form->CompanyPanel);
+
+    form->EditClick();
+    form->Query->setValue(QStringLiteral("COMPANY_ADDRESS"), QStringLiteral("北京"));
+    form->CompanyNameEdit->setText(QStringLiteral("东方公司"));
+    form->SaveClick();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT PRIOR_ID||'/'||COMPANY_NAME||'/'||COMPANY_ADDRESS FROM "
+                                      "SYS_COMPANY_TABLE WHERE COMPANY_ID = 'G001'"))
+                 .toString(),
+             QStringLiteral("G002/东方公司/北京"));
+    QCOMPARE(state.OrgName, QStringLiteral("东方公司"));
+    QCOMPARE(root->text(0), QStringLiteral("东方公司"));
+    QCOMPARE(renamed.size(), 1);
+
+    form->AddClick();
+    QCOMPARE(form->Panels->currentWidget(), form->DeptPanel);
+    form->Query->setValue(QStringLiteral("COMPANY_NAME"), QStringLiteral("财务部"));
+    form->SaveClick();
+    QCOMPARE(root->childCount(), 1);
+    QTreeWidgetItem *finance = root->child(0);
+    QCOMPARE(TZBTreeView::NodeCode(finance), QStringLiteral("001"));
+    form->Tree->setCurrentItem(finance);
+    QCOMPARE(form->Panels->currentWidget(), form->DeptPanel);
+    form->AddClick();
+    form->Query->setValue(QStringLiteral("COMPANY_NAME"), QStringLiteral("出纳组"));
+    form->SaveClick();
+    QCOMPARE(finance->childCount(), 1);
+    QTreeWidgetItem *cashier = finance->child(0);
+    QCOMPARE(TZBTreeView::NodeCode(cashier), QStringLiteral("001001"));
+
+    form->Tree->setCurrentItem(cashier);
+    form->EditClick();
+    form->Query->setValue(QStringLiteral("COMPANY_NAME"), QStringLiteral("会计组"));
+    form->SaveClick();
+    QCOMPARE(cashier->text(0), QStringLiteral("会计组"));
+    QCOMPARE(renamed.size(), 1);
+
+    form->Tree->setCurrentItem(root);
+    form->DeleteClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("根节点不能删除")});
+    form->Tree->setCurrentItem(cashier);
+    messages.answer({true});
+    form->DeleteClick();
+    QCOMPARE(db.count(QStringLiteral("SYS_COMPANY_TABLE")), 2);
+    QCOMPARE(finance->childCount(), 0);
     delete form;
 }
 

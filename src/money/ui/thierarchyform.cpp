@@ -30,9 +30,8 @@ THierarchyForm::THierarchyForm(const FormContext &context, QWidget *owner, Coded
     Tree->RootCode = CodedHierarchy::rootCode();
     Tree->setExpandingHandler(
         [this](QTreeWidgetItem *, int level) { m_editor.rules().setTreeStatements(Tree->statements(), level); });
-    connect(Tree, &TZBTreeView::nodeSelected, this, [this](QTreeWidgetItem *node) {
-        run([this, node] { nodeSelected(node); });
-    });
+    connect(Tree, &TZBTreeView::nodeSelected, this,
+            [this](QTreeWidgetItem *node) { run([this, node] { nodeSelected(node); }); });
     auto *treeLayout = new QVBoxLayout(TreePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(Tree);
@@ -94,6 +93,7 @@ void THierarchyForm::nodeSelected(QTreeWidgetItem *node)
 {
     m_selected = node;
     m_selectedCode = node ? TZBTreeView::NodeCode(node) : CodedHierarchy::rootCode();
+    selectionChanged();
     if (!node) {
         Query->CloseData();
         return;
@@ -153,9 +153,9 @@ void THierarchyForm::SaveClick()
     TZBDForm::SaveClick();
     const QString name = Query->text(m_editor.rules().nameColumn());
     const QString code = Query->text(m_editor.rules().codeColumn());
-    if (adding) {
+    if (adding && code != CodedHierarchy::rootCode()) {
         Tree->AddNode(m_selected, name, code);
-    } else if (!rootSelected() || code != CodedHierarchy::rootCode() || !m_selected) {
+    } else {
         Tree->RenameNodes(code, name);
         if (m_selected && TZBTreeView::NodeCode(m_selected) == code)
             TZBTreeView::SetNodeName(m_selected, name);

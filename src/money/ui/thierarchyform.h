@@ -43,6 +43,8 @@ protected:
     // Runs before the record is saved, and after a successful save.
     virtual void beforeSave() {}
     virtual void afterSave() {}
+    // Runs when another node (or none) is selected, before its record is read.
+    virtual void selectionChanged() {}
     // The edit that takes the focus after add and edit.
     virtual QWidget *nameEdit() const = 0;
 
