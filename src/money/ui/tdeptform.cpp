@@ -2,6 +2,7 @@
 
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
+#include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbtreeview.h"
 #include "money/pickerrules.h"
@@ -19,6 +20,8 @@ TDeptForm::TDeptForm(const FormContext &context, QWidget *owner)
     setObjectName(QStringLiteral("DeptForm"));
     setWindowTitle(QStringLiteral("公司部门资料录入编辑窗口"));
     RightsFunction = QStringLiteral("单位部门资料录入编辑");
+    // The list's preview is not there yet: the data source leaves the print button alone.
+    DS->ButtonPrint = nullptr;
 
     auto *dept = new QGroupBox(QStringLiteral("部门资料"), Panels);
     DeptPanel = dept;
@@ -52,7 +55,6 @@ TDeptForm::TDeptForm(const FormContext &context, QWidget *owner)
 void TDeptForm::FormShow()
 {
     THierarchyForm::FormShow();
-    // The list's preview is not there yet.
     PrintButton->setEnabled(false);
 }
 
@@ -88,17 +90,16 @@ void TDeptForm::EditClick()
         return;
     }
     // The organisation's row is made the first time its data are entered.
-    TInsertDataArray defaults = editor().rules().insertDefaults(CodedHierarchy::rootRowParent(),
-                                                                context().state.CurrentUserName,
-                                                                context().state.TodayText);
+    TInsertDataArray defaults = editor().rules().insertDefaults(
+        CodedHierarchy::rootRowParent(), context().state.CurrentUserName, context().state.TodayText);
     for (TInsertData &item : defaults) {
         if (item.FieldName == editor().rules().codeColumn()) {
             item.Kind = QStringLiteral("A");
             item.Value = CodedHierarchy::rootCode();
         }
     }
-    defaults.append({QStringLiteral("PRIOR_ID"), {}, {}, 0, CodedHierarchy::rootRowParent(), nullptr,
-                     QStringLiteral("A"), {}});
+    defaults.append(
+        {QStringLiteral("PRIOR_ID"), {}, {}, 0, CodedHierarchy::rootRowParent(), nullptr, QStringLiteral("A"), {}});
     Query->SetInsertData(defaults);
     TZBDForm::AddClick();
     CompanyNameEdit->setFocus();
