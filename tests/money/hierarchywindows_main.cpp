@@ -19,8 +19,10 @@ int main(int argc, char **argv)
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("category");
     TestDatabase db;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, PRIOR_ID, ORDER_ID, %3) VALUES (?, ?, ?, ?)");
-    const QList<QStringList> rows{{"001", "G001", "1", "收入"}, {"002", "G001", "2", "支出"},
-                                  {"001001", "001", "1", "工资"}, {"002001", "002", "1", "办公"}};
+    const QList<QStringList> rows{{"001", "G001", "1", "收入"},
+                                  {"002", "G001", "2", "支出"},
+                                  {"001001", "001", "1", "工资"},
+                                  {"002001", "002", "1", "办公"}};
     for (const QStringList &row : rows) {
         db->exec(insert.arg("ZB_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE_ID", "MONEY_TYPE_NAME"),
                  {row[0], row[1], row[2].toInt(), row[3]});
@@ -36,8 +38,9 @@ int main(int argc, char **argv)
     QWidget owner;
     owner.resize(1000, 700);
     owner.show();
-    THierarchyForm *form = which == QLatin1String("dept") ? static_cast<THierarchyForm *>(new TDeptForm(context, &owner))
-                                                          : new TMoneyIntoOutTypeForm(context, &owner);
+    THierarchyForm *form = which == QLatin1String("dept")
+                               ? static_cast<THierarchyForm *>(new TDeptForm(context, &owner))
+                               : new TMoneyIntoOutTypeForm(context, &owner);
     // No user is logged on: the window keeps every right.
     form->RightsGroup.clear();
     form->WindowRights = {true, true, true};
