@@ -132,10 +132,16 @@ void HierarchyEditor::setEditStamps(const QString &userName, const QString &toda
 
 bool HierarchyEditor::remove(const QString &code)
 {
-    TransactionScope scope(m_db);
     if (refused(m_rules.deleteRefusal(m_db, code)))
         return false;
-    m_query.DeleteRecord();
+    // Asked before the transaction, so that no lock is held while the question waits.
+    if (!m_messages.confirm(QStringLiteral("请确认是否删除")))
+        return false;
+    TransactionScope scope(m_db);
+    // A child or a reference made meanwhile by another workstation still keeps the row.
+    if (refused(m_rules.deleteRefusal(m_db, code)))
+        return false;
+    m_query.DeleteRecord(DeleteOption::Silent);
     scope.commit();
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_rules.table() + QStringLiteral(" WHERE ") +
                         m_rules.codeColumn() + QStringLiteral(" = ?");

@@ -34,8 +34,8 @@ public:
     bool prepareChild(const QString &parentCode, const QString &userName, const QString &today);
     // The editor's stamps, set when the window is shown.
     void setEditStamps(const QString &userName, const QString &today);
-    // Deletes the node's row when no rule refuses it; the rules are checked in the transaction
-    // that deletes. True when the row is gone.
+    // Deletes the node's row when no rule refuses it and the user confirms; the rules are checked
+    // again in the transaction that deletes. True when the row is gone.
     bool remove(const QString &code);
 
 private:

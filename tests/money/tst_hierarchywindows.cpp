@@ -34,6 +34,8 @@ private slots:
     // A typed order that clashes with a sibling's, or is no number, is refused; the record stays
     // in edit and nothing is stored.
     void clashingOrderRefused();
+    // A child added elsewhere while the user is asked to confirm still keeps the row.
+    void childAddedWhileAskingKeepsTheRow();
     // Enters the organisation's data on the root (its row made at the first save), then adds a
     // department under a department, renames it and deletes it.
     void departmentUnderDepartment();
@@ -127,6 +129,32 @@ void TestHierarchyWindows::clashingOrderRefused()
     QCOMPARE(db.scalar(QStringLiteral("SELECT ORDER_ID FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '002'"))
                  .toInt(),
              2);
+    delete form;
+}
+
+void TestHierarchyWindows::childAddedWhileAskingKeepsTheRow()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    AppState state;
+    const QString insert =
+        QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, ORDER_ID, "
+                       "MONEY_TYPE_NAME) VALUES (?, ?, 1, ?)");
+    db->exec(insert, {QStringLiteral("001"), QStringLiteral("G001"), QStringLiteral("收入")});
+    QWidget owner;
+    auto *form = new TMoneyIntoOutTypeForm(FormContext{db.db(), state, messages}, &owner);
+    form->show();
+    form->Tree->setCurrentItem(form->Tree->rootNode()->child(0));
+    messages.answer({true});
+    messages.whileShown = [&] {
+        if (messages.shown.size() == 1)
+            db->exec(insert, {QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("工资")});
+    };
+    form->DeleteClick();
+    QCOMPARE(messages.texts(),
+             (QStringList{QStringLiteral("请确认是否删除"), QStringLiteral("请先删除该账款类别的下级账款类别")}));
+    QCOMPARE(db.count(QStringLiteral("ZB_MONEY_INTO_OUT_TYPE_TABLE")), 2);
+    QCOMPARE(form->Tree->rootNode()->childCount(), 1);
     delete form;
 }
 

@@ -41,7 +41,8 @@ void TestPickerDialogs::init()
     Database &db = m_db->db();
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, PRIOR_ID, ORDER_ID, %3) VALUES (?, ?, ?, ?)");
     // Listed out of code order, so that ORDER_ID decides.
-    const QList<QStringList> rows{{"002", "G001", "1", "支出"}, {"001", "G001", "2", "收入"}, {"001001", "001", "1", "工资"}};
+    const QList<QStringList> rows{
+        {"002", "G001", "1", "支出"}, {"001", "G001", "2", "收入"}, {"001001", "001", "1", "工资"}};
     db.exec(QStringLiteral("DELETE FROM SYS_COMPANY_TABLE"));
     for (const QStringList &row : rows) {
         db.exec(insert.arg("ZB_MONEY_INTO_OUT_TYPE_TABLE", "MONEY_TYPE_ID", "MONEY_TYPE_NAME"),
