@@ -1,5 +1,6 @@
 #include "app/core/startupsequence.h"
 #include "app/shell/databaserights.h"
+#include "app/shell/ui/shellcommandrunner.h"
 #include "app/shell/ui/tmainform.h"
 #include "app/ui/qtstartupui.h"
 #include "app/ui/singleinstance.h"
@@ -10,6 +11,8 @@
 #include "framework/ui/guardedapplication.h"
 #include "framework/ui/qtmessagesink.h"
 #include "framework/ui/widgetfunctions.h"
+#include "money/ui/tdeptform.h"
+#include "money/ui/tmoneyintoouttypeform.h"
 
 int main(int argc, char *argv[])
 {
@@ -32,6 +35,15 @@ int main(int argc, char *argv[])
     TMainForm::useIconTheme();
     DatabaseRights rights(*database);
     TMainForm mainForm(*database, appState(), messageBoxes, rights);
+    mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutTypeForm"), [&mainForm](QWidget *owner) {
+        return new TMoneyIntoOutTypeForm(mainForm.formContext(), owner);
+    });
+    mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
+        auto *form = new TDeptForm(mainForm.formContext(), owner);
+        QObject::connect(form, &TDeptForm::organisationRenamed, &mainForm, [&mainForm] { mainForm.updateCaption(); });
+        return form;
+    });
+    mainForm.updateCommandStates();
     // A later start brings this one forward.
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainForm,
                      [&mainForm] { BringToFront(&mainForm); });

@@ -296,13 +296,18 @@ void TMainForm::loadAppearance()
         client->setColour(ColourOf(static_cast<quint32>(colour.toLongLong())));
 }
 
+void TMainForm::updateCaption()
+{
+    setWindowTitle(m_state.OrgName + QStringLiteral("zudodidivaz"));
+}
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     ChildHostWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    setWindowTitle(m_state.OrgName + QStringLiteral("zudodidivaz"));
+    updateCaption();
     m_clock->start();
     // After the window is on the screen, so the question stands over it.
     QTimer::singleShot(0, this, guarded(this, [this] { firstShow(); }));

@@ -42,6 +42,8 @@ public:
     void setSafetyServices(const SafetyServices &services);
     // Enables the commands whose window or service is registered; the others get a status tip.
     void updateCommandStates();
+    // The caption: the organisation's name (AppState::OrgName) followed by the system's title.
+    void updateCaption();
 
     QListWidget *iconPanel() const { return m_icons; }
     // The status bar's two texts.
