@@ -38,6 +38,7 @@ int main(int argc, char **argv)
         return MoneyFieldDesigner::run(db.db(), true, messages, window) ? 0 : 1;
     }
     TSelectEditForm form(context, &owner);
-    form.OpenOn(QStringLiteral("MONEY_TEXT_FIELD2"), QStringLiteral("用途"), QStringLiteral("ZB_MONEY_TEXT_FIELD2_TABLE"));
+    form.OpenOn(QStringLiteral("MONEY_TEXT_FIELD2"), QStringLiteral("用途"),
+                QStringLiteral("ZB_MONEY_TEXT_FIELD2_TABLE"));
     return form.exec() == QDialog::Accepted ? 0 : 1;
 }

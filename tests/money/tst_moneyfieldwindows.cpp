@@ -23,8 +23,7 @@ namespace {
 std::function<void(QDialog *)> answering(std::function<void(TSelectIntoMoneyFieldForm &)> answer)
 {
     return [answer](QDialog *dialog) {
-        QTimer::singleShot(0, dialog,
-                           [dialog, answer] { answer(*qobject_cast<TSelectIntoMoneyFieldForm *>(dialog)); });
+        QTimer::singleShot(0, dialog, [dialog, answer] { answer(*qobject_cast<TSelectIntoMoneyFieldForm *>(dialog)); });
     };
 }
 

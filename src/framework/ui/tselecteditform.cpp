@@ -58,8 +58,8 @@ TSelectEditForm::TSelectEditForm(const FormContext &context, QWidget *owner)
     PrintButton->hide();
     DS->ButtonFind = nullptr;
     DS->ButtonPrint = nullptr;
-    static_cast<QHBoxLayout *>(ButtonPanel->layout())->insertWidget(ButtonPanel->layout()->indexOf(OKButton),
-                                                                    AllDataButton);
+    static_cast<QHBoxLayout *>(ButtonPanel->layout())
+        ->insertWidget(ButtonPanel->layout()->indexOf(OKButton), AllDataButton);
     connect(AllDataButton, &QPushButton::clicked, this, [this] { run([this] { AllDataClick(); }); });
 
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));

@@ -150,7 +150,8 @@ private Q_SLOTS:
             QCOMPARE(form.windowTitle(), QStringLiteral("用途数据选择编辑窗口"));
             QTest::keyClick(form.Grid, Qt::Key_F3);
         });
-        QCOMPARE(dialogs.editLookupValues(column, QStringLiteral("用途"), table), std::optional<QString>(QStringLiteral("办公")));
+        QCOMPARE(dialogs.editLookupValues(column, QStringLiteral("用途"), table),
+                 std::optional<QString>(QStringLiteral("办公")));
     }
 
     void dateWindow()
