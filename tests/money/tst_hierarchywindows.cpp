@@ -191,6 +191,9 @@ void TestHierarchyWindows::departmentUnderDepartment()
     form->Query->setValue(QStringLiteral("COMPANY_NAME"), QStringLiteral("财务部"));
     form->SaveClick();
     QCOMPARE(root->childCount(), 1);
+    // The root stays selected after adding under it: its own data show again, not the new child's page.
+    QCOMPARE(form->Panels->currentWidget(), form->CompanyPanel);
+    QCOMPARE(form->CompanyNameEdit->text(), QStringLiteral("东方公司"));
     QTreeWidgetItem *finance = root->child(0);
     QCOMPARE(TZBTreeView::NodeCode(finance), QStringLiteral("001"));
     form->Tree->setCurrentItem(finance);

@@ -105,6 +105,8 @@ void THierarchyForm::reload()
 {
     Query->CloseData();
     m_editor.load(m_selectedCode);
+    // An add leaves the parent selected: show the page that belongs to it again.
+    selectionChanged();
 }
 
 void THierarchyForm::AddClick()
