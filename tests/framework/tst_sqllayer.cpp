@@ -220,6 +220,21 @@ private Q_SLOTS:
         QCOMPARE(t.count("SYS_ID_TABLE"), 1);
     }
 
+    // A server database set to read backslashes as escapes still stores a bound backslash as it is.
+    void backslashSurvivesAServerReadingEscapes()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("a setting of server databases only");
+        TestDatabase t;
+        t->exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(t.alias().databaseName));
+        auto second = t.connect(QStringLiteral("escapes"));
+        const QString value = QStringLiteral("C:\\daderozo\\'x");
+        second->exec(QStringLiteral("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('b', ?)"), {value});
+        second->exec(SqlStatement("INSERT INTO SYS_ID_TABLE (NAME_ID, AUTO_ID) VALUES ('q', ").text(value).append(")"));
+        QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'b'").toString(), value);
+        QCOMPARE(t.scalar("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'q'").toString(), value);
+    }
+
     // Text beyond the engine's length limits keeps the sense "too large",
     // quoted or bound, whatever the engine would have made of it.
     void textBeyondTheLengthLimitIsTooLarge_data()

@@ -17,7 +17,7 @@ work=$(mktemp -d)
 suffix=$$_$RANDOM
 sql() { psql -X -q -At -h "$host" -p "$port" -U "$user" -d "${2:-postgres}" -c "$1"; }
 cleanup() {
-  for db in empty other blank; do sql "DROP DATABASE IF EXISTS inst_${db}_$suffix WITH (FORCE)" >/dev/null 2>&1; done
+  for db in empty other blank race; do sql "DROP DATABASE IF EXISTS inst_${db}_$suffix WITH (FORCE)" >/dev/null 2>&1; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +27,7 @@ failed=0
 check() { "$@" || { echo "FAIL (line ${BASH_LINENO[0]}): $*"; failed=1; }; }
 install() { "$tool" --backend postgresql --host "$host" --port "$port" --user "$user" --database "$@"; }
 
-for db in empty other blank; do sql "CREATE DATABASE inst_${db}_$suffix TEMPLATE template0 ENCODING 'UTF8'" >/dev/null; done
+for db in empty other blank race; do sql "CREATE DATABASE inst_${db}_$suffix TEMPLATE template0 ENCODING 'UTF8'" >/dev/null; done
 sql "CREATE TABLE invoices (id INTEGER)" "inst_other_$suffix"
 
 # An empty database gets every table and the shipped rows; the alias names the server, no password.
@@ -55,6 +55,21 @@ no such database|inst_missing_$suffix|server
 server down|inst_blank_$suffix|/nonexistent/socket/dir
 ROWS
 check test "$(sql "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'" "inst_other_$suffix")" = 1
+
+# An installation meeting another one in progress on the same database waits for it, then refuses.
+psql -X -q -h "$host" -p "$port" -U "$user" -d "inst_race_$suffix" >/dev/null <<SQL &
+BEGIN;
+SELECT pg_advisory_xact_lock(99240642696008);
+CREATE TABLE zb_into_out_money_table (id INTEGER);
+SELECT pg_sleep(2);
+COMMIT;
+SQL
+sleep 0.5
+install "inst_race_$suffix" >/dev/null 2>"$work/err"
+check test $? -eq 2
+check grep -q "已经有本系统的数据表" "$work/err"
+check cmp -s "$ini" "$work/ini.before"
+wait
 
 # Registering: only a database of ours.
 install "inst_blank_$suffix" --register-server >/dev/null 2>"$work/err"

@@ -83,8 +83,8 @@ void CodeTableEditor::search(const QString &text)
     const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
     m_query.CloseData();
     m_query.setSql(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + m_column +
-                   QStringLiteral(" LIKE ") + m_db.dialect().textLiteral(pattern) + QStringLiteral(" ORDER BY ") +
-                   m_column);
+                   QStringLiteral(" LIKE ") + m_db.dialect().likePatternLiteral(pattern) +
+                   QStringLiteral(" ORDER BY ") + m_column);
     m_query.OpenData();
 }
 

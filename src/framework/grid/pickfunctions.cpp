@@ -26,7 +26,7 @@ bool PickLookupValue(Database &db, SelectionDialogs &dialogs, MessageSink &sink,
         throw std::invalid_argument("PickLookupValue: not a lookup value table");
     const QString statement = QStringLiteral("SELECT ") + f + QStringLiteral(" FROM ") + table +
                               QStringLiteral(" WHERE ") + f + QStringLiteral("  LIKE ") +
-                              db.dialect().textLiteral(QLatin1Char('%') + text + QLatin1Char('%')) +
+                              db.dialect().likePatternLiteral(QLatin1Char('%') + text + QLatin1Char('%')) +
                               QStringLiteral(" ORDER BY ") + f;
     if (!db.exec(statement).next()) {
         sink.warning(QStringLiteral("不能找到符合查找条件的") + caption);

@@ -49,7 +49,11 @@ void configure(QSqlDatabase &db, const EngineAlias &alias)
     db.setDatabaseName(alias.databaseName);
     if (!alias.user.isEmpty())
         db.setUserName(alias.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=daderozo"));
+    // standard_conforming_strings goes in with the session's start: the driver looks at it once,
+    // when it connects, and from then on doubles every backslash of a bound text if it was off
+    // (as a server or database may have it), which a later SET does not undo.
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;application_name=daderozo;options='-c standard_conforming_strings=on'"));
 }
 
 QString applySessionSettings(QSqlDatabase &db)

@@ -21,6 +21,9 @@ public:
     virtual QString name() const = 0;
     // A text literal: the value between apostrophes, apostrophes inside it doubled.
     QString textLiteral(const QString &value) const;
+    // A LIKE pattern as a literal: % and _ stay wildcards, every other character, the backslash
+    // included, matches itself.
+    virtual QString likePatternLiteral(const QString &pattern) const { return textLiteral(pattern); }
     // The text as it can be stored: every lone surrogate (a half of a character that no encoding
     // can carry) replaced by U+FFFD.
     static QString storableText(const QString &value);

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -335,7 +336,11 @@ Installation::ServerResult Installation::createOnServer(const EngineAlias &alias
         fail(error, openFailure(QStringLiteral("不能连接服务器上的数据库 %1：%2").arg(serverName(alias), e.text())));
         return ServerResult::Refused;
     }
+    // The database is looked at and filled under the write lock in one transaction: a second
+    // installation started at the same moment waits, then finds the tables and refuses.
+    std::optional<TransactionScope> transaction;
     try {
+        transaction.emplace(*db);
         if (const QString why = encodingProblem(*db); !why.isEmpty()) {
             fail(error, openFailure(why));
             return ServerResult::Refused;
@@ -362,6 +367,7 @@ Installation::ServerResult Installation::createOnServer(const EngineAlias &alias
         return ServerResult::Refused;
     try {
         createSchema(*db);
+        transaction->commit();
     } catch (const DatabaseError &e) {
         fail(error, QStringLiteral("cannot create the tables in %1: %2").arg(serverName(alias), e.text()));
         return ServerResult::Failed;

@@ -68,19 +68,21 @@ private Q_SLOTS:
         QTest::newRow("blanks trimmed") << " 办公 " << QStringList{"买办公桌", "办公"};
         QTest::newRow("an apostrophe") << "O'B" << QStringList{"O'Brien"};
         QTest::newRow("% stays a wildcard") << "办%桌" << QStringList{"买办公桌"};
+        QTest::newRow("a backslash matches itself") << "D:\\" << QStringList{"D:\\账"};
         QTest::newRow("nothing found") << "车" << QStringList{};
-        QTest::newRow("empty: everything") << "" << QStringList{"O'Brien", "买办公桌", "办公", "差旅"};
+        QTest::newRow("empty: everything")
+            << "" << QStringList{"D:\\账", "D:账", "O'Brien", "买办公桌", "办公", "差旅"};
     }
     void search()
     {
         QFETCH(QString, text);
         TestDatabase t;
-        Editor e(
-            t, {QStringLiteral("办公"), QStringLiteral("差旅"), QStringLiteral("O'Brien"), QStringLiteral("买办公桌")});
+        Editor e(t, {QStringLiteral("办公"), QStringLiteral("差旅"), QStringLiteral("O'Brien"),
+                     QStringLiteral("买办公桌"), QStringLiteral("D:\\账"), QStringLiteral("D:账")});
         e.editor.search(text);
         QTEST(e.listed(), "listed");
         e.editor.allData();
-        QCOMPARE(e.listed().size(), 4);
+        QCOMPARE(e.listed().size(), 6);
     }
 
     void addEditDelete()
