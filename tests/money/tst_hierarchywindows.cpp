@@ -118,6 +118,7 @@ void TestHierarchyWindows::clashingOrderRefused()
         QString typed;
         QString message;
     } cases[] = {{QStringLiteral("1"), QStringLiteral("序号重复")},
+                 {QStringLiteral("0.6"), QStringLiteral("序号重复")},
                  {QStringLiteral("abc"), QStringLiteral("纪录编号是错误的数据")}};
     for (const auto &c : cases) {
         form->Tree->setCurrentItem(form->Tree->rootNode()->child(1));
