@@ -102,10 +102,23 @@ QString CodedHierarchy::addRefusal(Database &db, const QString &parentCode) cons
         return QStringLiteral("必须选择一个节点");
     if (levelOf(parentCode) >= maxLevels)
         return isCategories(m_kind) ? QStringLiteral("账款类别只能有四级") : QStringLiteral("部门只能有四级");
+    if (const QString gone = parentRefusal(db, parentCode); !gone.isEmpty())
+        return gone;
     if (!nextChildCode(db, parentCode))
         return isCategories(m_kind) ? QStringLiteral("该账款类别已有999个下级账款类别，不能再增加")
                                     : QStringLiteral("该部门已有999个下级部门，不能再增加");
     return {};
+}
+
+QString CodedHierarchy::parentRefusal(Database &db, const QString &parentCode) const
+{
+    if (levelOf(parentCode) == 0)
+        return {};
+    SqlStatement count(QStringLiteral("SELECT COUNT(%1) FROM %2 WHERE %1 = ").arg(codeColumn(), table()));
+    if (ScalarNumber(db, count.text(parentCode)) > 0)
+        return {};
+    return isCategories(m_kind) ? QStringLiteral("上级账款类别已被删除，不能增加")
+                                : QStringLiteral("上级部门已被删除，不能增加");
 }
 
 QString CodedHierarchy::deleteRefusal(Database &db, const QString &code) const

@@ -41,8 +41,13 @@ public:
     static int levelOf(const QString &code);
 
     // Why a child cannot be added under parentCode (empty when it can): no node selected, a
-    // parent on the last level, or a parent whose 999 serials are used up (the serial would wrap).
+    // parent on the last level, a parent that is gone, or a parent whose 999 serials are used up
+    // (the serial would wrap).
     QString addRefusal(Database &db, const QString &parentCode) const;
+
+    // Why a child of parentCode cannot be stored (empty when it can): the parent's row is gone,
+    // deleted by another workstation while the child was entered. The root always stands.
+    QString parentRefusal(Database &db, const QString &parentCode) const;
 
     // The code a new child of parentCode gets: one more than the largest serial among the
     // parent's children; nothing when the serials are used up.

@@ -123,6 +123,11 @@ bool HierarchyEditor::prepareChild(const QString &parentCode, const QString &use
     return true;
 }
 
+bool HierarchyEditor::parentStands(const QString &parentCode)
+{
+    return !refused(m_rules.parentRefusal(m_db, parentCode));
+}
+
 void HierarchyEditor::setEditStamps(const QString &userName, const QString &today)
 {
     m_query.Context.UserName = userName;

@@ -32,6 +32,9 @@ public:
     // Prepares a new child of parentCode: refused with a message (false) by the hierarchy's rules,
     // else the insert defaults (code, ORDER_ID, creator, PRIOR_ID) are set for the next insert.
     bool prepareChild(const QString &parentCode, const QString &userName, const QString &today);
+    // Before a new child of parentCode is saved: refused with a message (false) when the parent's
+    // row is gone meanwhile, so that no row is stored that no tree can show.
+    bool parentStands(const QString &parentCode);
     // The editor's stamps, set when the window is shown.
     void setEditStamps(const QString &userName, const QString &today);
     // Deletes the node's row when no rule refuses it and the user confirms; the rules are checked

@@ -36,6 +36,9 @@ private slots:
     void clashingOrderRefused();
     // A child added elsewhere while the user is asked to confirm still keeps the row.
     void childAddedWhileAskingKeepsTheRow();
+    // Another workstation deletes rows this window still shows: deleting a parent whose loaded
+    // child is gone removes the node, and a child of a parent that is gone is refused at saving.
+    void rowsDeletedElsewhere();
     // Enters the organisation's data on the root (its row made at the first save), then adds a
     // department under a department, renames it and deletes it.
     void departmentUnderDepartment();
@@ -115,6 +118,7 @@ void TestHierarchyWindows::clashingOrderRefused()
         QString typed;
         QString message;
     } cases[] = {{QStringLiteral("1"), QStringLiteral("序号重复")},
+                 {QStringLiteral("0.6"), QStringLiteral("序号重复")},
                  {QStringLiteral("abc"), QStringLiteral("纪录编号是错误的数据")}};
     for (const auto &c : cases) {
         form->Tree->setCurrentItem(form->Tree->rootNode()->child(1));
@@ -155,6 +159,48 @@ void TestHierarchyWindows::childAddedWhileAskingKeepsTheRow()
              (QStringList{QStringLiteral("请确认是否删除"), QStringLiteral("请先删除该账款类别的下级账款类别")}));
     QCOMPARE(db.count(QStringLiteral("ZB_MONEY_INTO_OUT_TYPE_TABLE")), 2);
     QCOMPARE(form->Tree->rootNode()->childCount(), 1);
+    delete form;
+}
+
+void TestHierarchyWindows::rowsDeletedElsewhere()
+{
+    TestDatabase db;
+    RecordingMessages messages;
+    AppState state;
+    state.CurrentUserName = QStringLiteral("张三");
+    state.TodayText = QStringLiteral("2026-12-13");
+    const QString insert =
+        QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE (MONEY_TYPE_ID, PRIOR_ID, ORDER_ID, "
+                       "MONEY_TYPE_NAME) VALUES (?, ?, ?, ?)");
+    db->exec(insert, {QStringLiteral("001"), QStringLiteral("G001"), 1, QStringLiteral("收入")});
+    db->exec(insert, {QStringLiteral("001001"), QStringLiteral("001"), 1, QStringLiteral("工资")});
+    db->exec(insert, {QStringLiteral("002"), QStringLiteral("G001"), 2, QStringLiteral("支出")});
+    std::unique_ptr<Database> other = db.connect(QStringLiteral("other"));
+    QWidget owner;
+    auto *form = new TMoneyIntoOutTypeForm(FormContext{db.db(), state, messages}, &owner);
+    form->show();
+    QTreeWidgetItem *root = form->Tree->rootNode();
+    QTreeWidgetItem *income = root->child(0);
+    income->setExpanded(true);
+    QCOMPARE(income->childCount(), 1);
+
+    other->exec(QStringLiteral("DELETE FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '001001'"));
+    form->Tree->setCurrentItem(income);
+    messages.answer({true});
+    form->DeleteClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("请确认是否删除")});
+    QCOMPARE(captions(root), QStringList{QStringLiteral("支出")});
+
+    form->Tree->setCurrentItem(root->child(0));
+    form->AddClick();
+    other->exec(QStringLiteral("DELETE FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '002'"));
+    form->Query->setValue(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("办公"));
+    messages.clear();
+    QVERIFY_THROWS_EXCEPTION(SilentAbort, form->SaveClick());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("上级账款类别已被删除，不能增加")});
+    QVERIFY(form->Query->isEditing());
+    QCOMPARE(db.count(QStringLiteral("ZB_MONEY_INTO_OUT_TYPE_TABLE")), 0);
+    form->CancelClick();
     delete form;
 }
 

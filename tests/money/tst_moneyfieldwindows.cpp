@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +72,7 @@ private Q_SLOTS:
         bool stayed = false;
         form.BeforeSlotDialog = answering([&](TSelectIntoMoneyFieldForm &d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("字段选择窗口"));
-            d.NameEdit->setText(QStringLiteral("用途"));
+            d.NameEdit->setText(QStringLiteral("R&D用途"));
             d.FieldBox->setCurrentText(QStringLiteral("编号字段"));
             QTest::mouseClick(d.OKButton, Qt::LeftButton);
             stayed = d.isVisible();
@@ -83,7 +84,10 @@ private Q_SLOTS:
         form.SlotClick(12);
         QVERIFY(stayed);
         QCOMPARE(messages.texts().first(), QStringLiteral("第一个字段才能是\"编号字段\""));
-        QCOMPARE(form.SlotButtons.at(11)->text(), QStringLiteral("用途"));
+        // The ampersand of the name is shown, not taken as the button's shortcut.
+        const QString shown = form.SlotButtons.at(11)->text();
+        QVERIFY(QKeySequence::mnemonic(shown).isEmpty());
+        QCOMPARE(QString(shown).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("R&D用途"));
         QCOMPARE(form.previewKind(12), Preview::DropDown);
         const std::optional<MoneyFieldTable::Definition> row = MoneyFieldTable(t.db()).slotRow(12);
         QVERIFY(row);

@@ -35,8 +35,9 @@ void CodeTableEditor::OpenOn(const QString &column, const QString &displayName, 
     m_table = table;
     m_query.setTableName(table);
     m_query.setSql(allDataStatement());
-    m_query.SetFieldsData({fieldOf(column, displayName, "C", valueWidth),
-                           fieldOf(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), "C"),
+    TFieldsData value = fieldOf(column, displayName, "C", valueWidth);
+    value.Required = true;
+    m_query.SetFieldsData({value, fieldOf(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"), "C"),
                            fieldOf(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), "D"),
                            fieldOf(QStringLiteral("EDIT_NAME"), QStringLiteral("修改人员"), "C"),
                            fieldOf(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D")});
@@ -78,21 +79,27 @@ QString CodeTableEditor::allDataStatement() const
     return QStringLiteral("SELECT *  FROM ") + m_table + QStringLiteral(" ORDER BY ") + m_column;
 }
 
-void CodeTableEditor::search(const QString &text)
+Outcome CodeTableEditor::search(const QString &text)
 {
+    if (const Outcome refusal = closeRefusal(); !refusal)
+        return refusal;
     const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
     m_query.CloseData();
     m_query.setSql(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + m_column +
                    QStringLiteral(" LIKE ") + m_db.dialect().likePatternLiteral(pattern) +
                    QStringLiteral(" ORDER BY ") + m_column);
     m_query.OpenData();
+    return Outcome::done();
 }
 
-void CodeTableEditor::allData()
+Outcome CodeTableEditor::allData()
 {
+    if (const Outcome refusal = closeRefusal(); !refusal)
+        return refusal;
     m_query.CloseData();
     m_query.setSql(allDataStatement());
     m_query.OpenData();
+    return Outcome::done();
 }
 
 void CodeTableEditor::add()
@@ -116,7 +123,7 @@ void CodeTableEditor::save(const QString &text)
 {
     if (!m_query.isEditing())
         return;
-    m_query.setValue(m_column, text);
+    m_query.setValue(m_column, text.trimmed());
     m_query.SaveRecord();
 }
 

@@ -36,16 +36,18 @@ public:
     QString label() const { return searching() ? searchHint() : m_displayName; }
 
     // The values containing the trimmed text. % and _ stay wildcards, as in the find dialogs;
-    // the text is quoted, so an apostrophe is a character like any other.
-    void search(const QString &text);
+    // the text is quoted, so an apostrophe is a character like any other. Both listings are
+    // refused while a value is added or edited, which they would drop.
+    Outcome search(const QString &text);
     // Every value again ("全部数据").
-    void allData();
+    Outcome allData();
     QString allDataStatement() const;
 
     void add();
     void edit();
     void remove();
-    // Puts the typed text into the value and, while adding or editing, saves the record.
+    // Puts the typed text, without its outer blanks, into the value and, while adding or editing,
+    // saves the record; a blank value is refused like a missing one.
     void save(const QString &text);
     void cancel();
 

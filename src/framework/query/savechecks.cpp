@@ -58,6 +58,14 @@ bool SaveChecks::checkFields(const TFieldsDataArray &fields)
         } else if (field->kind() == FieldKind::Integer && !blank && !fitsIntegerColumn(value)) {
             // The column holds 32 bits; a longer number would be stored as another one.
             refusal = item.DisplayName + QStringLiteral("是错误的数据");
+        } else if (field->kind() == FieldKind::Integer && !blank) {
+            // The column keeps the whole number; the uniqueness checks must see that one, not
+            // "1.5" beside a sibling's 2.
+            double number = 0;
+            FieldValue::readNumber(value, &number);
+            const QString whole = QString::number(static_cast<qint64>(std::round(number)));
+            if (whole != value)
+                m_set.setValue(field->name(), whole);
         } else if (item.ValueKind == QLatin1String("D") && !blank) {
             const QDate date = FieldValue::readDate(value);
             if (date.isValid())

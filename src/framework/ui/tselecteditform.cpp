@@ -158,14 +158,14 @@ void TSelectEditForm::OKClick()
 
 void TSelectEditForm::SearchClick()
 {
-    m_editor.search(SearchEdit->text());
+    ShowOutcome(context().messages, m_editor.search(SearchEdit->text()));
     followState();
     SearchEdit->setFocus();
 }
 
 void TSelectEditForm::AllDataClick()
 {
-    m_editor.allData();
+    ShowOutcome(context().messages, m_editor.allData());
     followState();
 }
 

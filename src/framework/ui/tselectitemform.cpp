@@ -44,7 +44,9 @@ void TSelectItemForm::setItems(const QString &caption, const QStringList &items,
     for (QAbstractButton *b : m_buttons->buttons())
         delete b;
     for (int i = 0; i < items.size(); ++i) {
-        auto *radio = new QRadioButton(items.at(i), RadioGroup);
+        // The items carry the users' own words (field names among them): an ampersand is shown.
+        auto *radio =
+            new QRadioButton(QString(items.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")), RadioGroup);
         m_buttons->addButton(radio, i + 1);
         m_items->addWidget(radio);
     }

@@ -1,6 +1,7 @@
 #include "money/ui/thierarchyform.h"
 
 #include "framework/messages/messagesink.h"
+#include "framework/messages/silentabort.h"
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/fieldbinding.h"
@@ -143,7 +144,8 @@ void THierarchyForm::DeleteClick()
     if (!m_editor.remove(m_selectedCode))
         return;
     QTreeWidgetItem *parent = node->parent();
-    Tree->RemoveNode(node, false);
+    // The table had no children left: children this tree still shows were deleted elsewhere.
+    Tree->RemoveNode(node, true);
     if (parent)
         Tree->setCurrentItem(parent);
 }
@@ -151,6 +153,8 @@ void THierarchyForm::DeleteClick()
 void THierarchyForm::SaveClick()
 {
     const bool adding = Query->state() == DataSet::State::Insert;
+    if (adding && !m_editor.parentStands(m_selectedCode))
+        throw SilentAbort();
     beforeSave();
     TZBDForm::SaveClick();
     const QString name = Query->text(m_editor.rules().nameColumn());

@@ -86,7 +86,8 @@ void TSetIntoOutMoneyFieldForm::showSlot(int slot)
 {
     const MoneyFieldDesigner::Slot &s = m_designer.slot(slot);
     QPushButton *button = SlotButtons.at(slot - 1);
-    button->setText(s.caption);
+    // The caption is the administrator's name for the field: an ampersand is shown, not a shortcut.
+    button->setText(QString(s.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QWidget *&preview = Previews.at(slot - 1);
     if (preview && preview->property(previewProperty).toInt() == static_cast<int>(s.preview))
         return;

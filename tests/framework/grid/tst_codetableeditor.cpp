@@ -79,9 +79,9 @@ private Q_SLOTS:
         TestDatabase t;
         Editor e(t, {QStringLiteral("办公"), QStringLiteral("差旅"), QStringLiteral("O'Brien"),
                      QStringLiteral("买办公桌"), QStringLiteral("D:\\账"), QStringLiteral("D:账")});
-        e.editor.search(text);
+        QVERIFY(e.editor.search(text).isDone());
         QTEST(e.listed(), "listed");
-        e.editor.allData();
+        QVERIFY(e.editor.allData().isDone());
         QCOMPARE(e.listed().size(), 6);
     }
 
@@ -131,6 +131,45 @@ private Q_SLOTS:
         QCOMPARE(e.editor.closeRefusal().message(), QStringLiteral("必须保存或取消新增、修改的数据"));
     }
 
+    // A value is stored without its outer blanks, so that " 办公 " is the 办公 already listed, and
+    // a blank value is refused.
+    void blanksTrimmed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outer blanks") << " 办公 "
+                                      << "用途重复";
+        QTest::newRow("blank") << "   "
+                               << "用途必须有一个值";
+    }
+    void blanksTrimmed()
+    {
+        QFETCH(QString, typed);
+        RecordingMessages messages;
+        TestDatabase t;
+        Editor e(t, {QStringLiteral("办公")});
+        e.editor.add();
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, e.editor.save(typed));
+        QTEST(messages.texts().value(0), "message");
+        QCOMPARE(t.count(table), 1);
+        e.editor.save(QStringLiteral(" 差旅  "));
+        QCOMPARE(t.count(table, QStringLiteral("MONEY_TEXT_FIELD2 = '差旅'")), 1);
+    }
+
+    // Listing again while a value is added or edited would drop what was typed: it is refused.
+    void listingRefusedWhileEditing()
+    {
+        TestDatabase t;
+        Editor e(t, {QStringLiteral("办公")});
+        e.editor.add();
+        e.query.setValue(column, QStringLiteral("差旅"));
+        QCOMPARE(e.editor.allData().message(), QStringLiteral("必须保存或取消新增、修改的数据"));
+        QCOMPARE(e.editor.search(QStringLiteral("办")).message(), QStringLiteral("必须保存或取消新增、修改的数据"));
+        QVERIFY(!e.editor.searching());
+        e.editor.save(QStringLiteral("差旅"));
+        QCOMPARE(t.count(table), 2);
+    }
+
     void closeAndConfirm()
     {
         TestDatabase t;
@@ -142,7 +181,7 @@ private Q_SLOTS:
         e.editor.cancel();
         QVERIFY(e.editor.closeRefusal().isDone());
         addValue(t.db(), QStringLiteral("差旅"));
-        e.editor.allData();
+        QVERIFY(e.editor.allData().isDone());
         QVERIFY(e.editor.confirm().isDone());
         QCOMPARE(e.editor.currentValue(), QStringLiteral("差旅"));
     }

@@ -17,6 +17,7 @@
 
 #include <QCalendarWidget>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -198,8 +199,13 @@ private Q_SLOTS:
     {
         Fixture f;
         TSelectItemForm form(f.messages, &f.owner);
-        form.setItems(QStringLiteral("打印"), {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+        form.setItems(QStringLiteral("打印"),
+                      {QStringLiteral("甲"), QStringLiteral("按R&D排序"), QStringLiteral("丙")});
         QCOMPARE(form.ItemIndex(), 1);
+        // An ampersand in an item (a field's display name) is shown, not taken as a shortcut.
+        const QString shown = form.RadioGroup->findChildren<QAbstractButton *>().at(1)->text();
+        QVERIFY(QKeySequence::mnemonic(shown).isEmpty());
+        QCOMPARE(QString(shown).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("按R&D排序"));
         QVERIFY(form.RadioGroup->minimumHeight() >= 113);
         form.setItemIndex(3);
         form.show();
