@@ -24,8 +24,9 @@ private Q_SLOTS:
         resetAppState();
         m_db = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<RecordingMessages>();
-        (*m_db)->exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                                     "VALUES ('A01', '会计', 'old', '否', '有效'), ('B02', '出纳', 'old', '否', '有效')"));
+        (*m_db)->exec(
+            QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                           "VALUES ('A01', '会计', 'old', '否', '有效'), ('B02', '出纳', 'old', '否', '有效')"));
     }
     void cleanup()
     {
@@ -42,24 +43,47 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Field>>("focus");
         QTest::addColumn<QString>("stored");
         const std::optional<Field> none;
-        QTest::newRow("changed") << "old" << "new" << "new" << "口令改变成功" << none << "new";
-        QTest::newRow("blanks around entries") << " old " << "new " << " new" << "口令改变成功" << none << "new";
-        QTest::newRow("apostrophe") << "old" << "it's" << "it's" << "口令改变成功" << none << "it's";
-        QTest::newRow("ten bytes of Chinese") << "old" << "口令口令口" << "口令口令口" << "口令改变成功" << none
-                                               << "口令口令口";
-        QTest::newRow("empty old") << " " << "" << "" << "必须输入老口令" << std::optional(Field::OldPassword)
-                                   << "old";
-        QTest::newRow("wrong old before the new ones") << "OLD" << "" << "" << "错误的老口令"
-                                                      << std::optional(Field::OldPassword) << "old";
-        QTest::newRow("empty new") << "old" << " " << "new" << "必须输入新口令" << std::optional(Field::NewPassword)
-                                   << "old";
-        QTest::newRow("empty again") << "old" << "new" << "" << "必须输入新口令"
-                                     << std::optional(Field::NewPasswordAgain) << "old";
-        QTest::newRow("case differs") << "old" << "New" << "new" << "新口令与确认的新口令不一致"
-                                      << std::optional(Field::NewPassword) << "old";
-        QTest::newRow("beyond ten bytes") << "old" << "口令口令口令" << "口令口令口令"
-                                          << "新口令最多只能输入10个字节(一个汉字占两个字节)"
-                                          << std::optional(Field::NewPassword) << "old";
+        QTest::newRow("changed") << "old"
+                                 << "new"
+                                 << "new"
+                                 << "口令改变成功" << none << "new";
+        QTest::newRow("blanks around entries") << " old "
+                                               << "new "
+                                               << " new"
+                                               << "口令改变成功" << none << "new";
+        QTest::newRow("apostrophe") << "old"
+                                    << "it's"
+                                    << "it's"
+                                    << "口令改变成功" << none << "it's";
+        QTest::newRow("ten bytes of Chinese") << "old"
+                                              << "口令口令口"
+                                              << "口令口令口"
+                                              << "口令改变成功" << none << "口令口令口";
+        QTest::newRow("empty old") << " "
+                                   << ""
+                                   << ""
+                                   << "必须输入老口令" << std::optional(Field::OldPassword) << "old";
+        QTest::newRow("wrong old before the new ones") << "OLD"
+                                                       << ""
+                                                       << ""
+                                                       << "错误的老口令" << std::optional(Field::OldPassword) << "old";
+        QTest::newRow("empty new") << "old"
+                                   << " "
+                                   << "new"
+                                   << "必须输入新口令" << std::optional(Field::NewPassword) << "old";
+        QTest::newRow("empty again") << "old"
+                                     << "new"
+                                     << ""
+                                     << "必须输入新口令" << std::optional(Field::NewPasswordAgain) << "old";
+        QTest::newRow("case differs") << "old"
+                                      << "New"
+                                      << "new"
+                                      << "新口令与确认的新口令不一致" << std::optional(Field::NewPassword) << "old";
+        QTest::newRow("beyond ten bytes")
+            << "old"
+            << "口令口令口令"
+            << "口令口令口令"
+            << "新口令最多只能输入10个字节(一个汉字占两个字节)" << std::optional(Field::NewPassword) << "old";
     }
     void change()
     {

@@ -148,10 +148,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("number") << "A01" << "出纳员" << "用户编号重复";
-        QTest::newRow("name") << "A02" << "会计" << "用户名称重复";
-        QTest::newRow("name with blanks") << "A02" << " 会计 " << "用户名称重复";
-        QTest::newRow("another's number") << "B02" << "新人" << "用户编号重复";
+        QTest::newRow("number") << "A01"
+                                << "出纳员"
+                                << "用户编号重复";
+        QTest::newRow("name") << "A02"
+                              << "会计"
+                              << "用户名称重复";
+        QTest::newRow("name with blanks") << "A02"
+                                          << " 会计 "
+                                          << "用户名称重复";
+        QTest::newRow("another's number") << "B02"
+                                          << "新人"
+                                          << "用户编号重复";
     }
     void duplicatesAreRefused()
     {
@@ -365,7 +373,8 @@ private Q_SLOTS:
     {
         QCOMPARE(UserAdministration::findStatement(QStringLiteral("USE_ID = 'A01'")),
                  QStringLiteral("SELECT * FROM SYS_USER_TABLE WHERE USE_ID = 'A01' ORDER BY USE_ID"));
-        QCOMPARE(UserAdministration::findStatement({}), QStringLiteral("SELECT * FROM SYS_USER_TABLE  ORDER BY USE_ID"));
+        QCOMPARE(UserAdministration::findStatement({}),
+                 QStringLiteral("SELECT * FROM SYS_USER_TABLE  ORDER BY USE_ID"));
         QCOMPARE(UserAdministration::foundMessage(0), QStringLiteral("没有找到符合条件的纪录"));
         QCOMPARE(UserAdministration::foundMessage(2), QStringLiteral("共找到 2 个符合条件的纪录"));
     }

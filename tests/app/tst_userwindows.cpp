@@ -42,8 +42,9 @@ private Q_SLOTS:
     {
         m_db = std::make_unique<TestDatabase>();
         m_messages = std::make_unique<RecordingMessages>();
-        (*m_db)->exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
-                                     "VALUES ('0001', '管理员', 'abc', '是', '有效')"));
+        (*m_db)->exec(
+            QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                           "VALUES ('0001', '管理员', 'abc', '是', '有效')"));
         m_state = AppState();
         m_state.CurrentUserId = QStringLiteral("0001");
         m_state.CurrentUserName = QStringLiteral("管理员");
@@ -65,14 +66,17 @@ private Q_SLOTS:
         QVERIFY(form->AddButton->isEnabled());
         form->AddClick();
         QTest::keyClicks(form->UserIdEdit, QStringLiteral("a01"));
+        press(form, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->UserNameEdit);
         QTest::keyClicks(form->UserNameEdit, QStringLiteral("Li Si"));
         press(form, Qt::Key_F8);
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("新用户的口令是: 888 ")});
-        QCOMPARE(m_db->count(QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'A01' AND STOP_RIGHT = '有效'")),
-                 1);
+        QCOMPARE(
+            m_db->count(QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'A01' AND STOP_RIGHT = '有效'")), 1);
 
         form->PageControl->setCurrentIndex(1);
-        QVERIFY(!form->AddButton->isEnabled());
+        for (QAction *button : {form->AddButton, form->FindButton, form->PrintButton, form->CloseButton})
+            QVERIFY(!button->isEnabled());
         QCOMPARE(form->UserList->count(), 2);
         form->GroupBox->setCurrentIndex(0);
         form->FunctionList->setCurrentRow(0);
@@ -88,8 +92,9 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("是是"));
 
-        (*m_db)->exec(QStringLiteral("INSERT INTO SYS_MONEY_INTO_OUT_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) "
-                                     "VALUES ('GONE', 'F', 'G', 'X')"));
+        (*m_db)->exec(
+            QStringLiteral("INSERT INTO SYS_MONEY_INTO_OUT_TABLE (USE_ID, FORM_NAME, DBGRID_NAME, FIELD_NAME) "
+                           "VALUES ('GONE', 'F', 'G', 'X')"));
         form->close();
         QTRY_VERIFY(form.isNull());
         QCOMPARE(m_db->count(QStringLiteral("SYS_MONEY_INTO_OUT_TABLE")), 0);

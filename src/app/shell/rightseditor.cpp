@@ -106,7 +106,8 @@ void RightsEditor::load()
 {
     m_loaded = false;
     m_panelEnabled = true;
-    SqlStatement s("SELECT ADD_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = ");
+    SqlStatement s(
+        "SELECT ADD_RIGHT, BROWSE_RIGHT, PRINT_RIGHT, VERIFY_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = ");
     s.integer(*m_group).append(" AND PROGRAM_ID = ").integer(*m_function);
     QSqlQuery q = OpenSql(m_db, s);
     const bool found = q.next();
@@ -127,8 +128,7 @@ void RightsEditor::load()
 
 void RightsEditor::write(Box box, bool granted)
 {
-    Rights(m_db).WriteRight(m_user, *m_group, *m_function, rightIndex(box),
-                            granted ? yes : QStringLiteral("否"));
+    Rights(m_db).WriteRight(m_user, *m_group, *m_function, rightIndex(box), granted ? yes : QStringLiteral("否"));
 }
 
 void RightsEditor::click(Box box, bool checked)

@@ -35,8 +35,8 @@ public:
 
     RightsEditor(Database &db, MessageSink &messages);
 
-    static QString caption(Box box);  // " 编辑", " 浏览", " 打印", " 审核"
-    static int rightIndex(Box box);   // the right's index: 0, 3, 4, 5
+    static QString caption(Box box); // " 编辑", " 浏览", " 打印", " 审核"
+    static int rightIndex(Box box);  // the right's index: 0, 3, 4, 5
 
     // The groups of functions, as SYS_COMPOSE_TABLE holds them.
     QList<Item> groups() const;

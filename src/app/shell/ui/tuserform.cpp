@@ -52,7 +52,8 @@ TUserForm::TUserForm(const FormContext &context, QWidget *owner)
     PageControl->addTab(UserPage, QStringLiteral("用户列表"));
     PageControl->addTab(RightsPage, QStringLiteral("用户权限"));
     PageControl->DataSource1 = DS;
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) { run([this, page] { pageTurned(page); }); });
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            [this](int page) { run([this, page] { pageTurned(page); }); });
     auto *layout = new QVBoxLayout(ClientPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl);
