@@ -2,6 +2,8 @@
 #include "app/shell/databaserights.h"
 #include "app/shell/ui/shellcommandrunner.h"
 #include "app/shell/ui/tmainform.h"
+#include "app/shell/ui/tpasswordchangeform.h"
+#include "app/shell/ui/tuserform.h"
 #include "app/ui/qtstartupui.h"
 #include "app/ui/singleinstance.h"
 #include "framework/messages/messagesink.h"
@@ -42,6 +44,12 @@ int main(int argc, char *argv[])
         auto *form = new TDeptForm(mainForm.formContext(), owner);
         QObject::connect(form, &TDeptForm::organisationRenamed, &mainForm, [&mainForm] { mainForm.updateCaption(); });
         return form;
+    });
+    mainForm.commands().registerFactory(QStringLiteral("UserForm"), [&mainForm](QWidget *owner) {
+        return new TUserForm(mainForm.formContext(), owner);
+    });
+    mainForm.commands().registerFactory(QStringLiteral("PasswordChangeForm"), [&mainForm](QWidget *owner) {
+        return new TPasswordChangeForm(mainForm.formContext(), owner);
     });
     mainForm.updateCommandStates();
     // A later start brings this one forward.

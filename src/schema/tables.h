@@ -44,7 +44,8 @@ bool isRowIdColumn(const QString &name); // case-insensitive, ignoring a "TABLE.
 // The layout of the tables that a database holds, recorded in versionTable():
 //   1  the tables without row ids, keyed by a primary key (a database without versionTable())
 //   2  every table with its row id, the keys as unique constraints
-constexpr int layoutVersion = 2;
+//   3  the old-data function offers the add right (its options need it)
+constexpr int layoutVersion = 3;
 // SYS_SCHEMA_VERSION: one row, the layout version in SCHEMA_VERSION. Not among tables().
 const Table &versionTable();
 

@@ -50,6 +50,7 @@ private slots:
     void newDatabaseHasTheCurrentLayout();
     void firstLayoutIsUpgradedOnceKeepingItsRows();
     void failedUpgradeLeavesTheDatabaseAsItWas();
+    void secondLayoutOffersTheOldDataAddRight();
     void layoutsThisProgramCannotUse_data();
     void layoutsThisProgramCannotUse();
 };
@@ -59,6 +60,8 @@ void TestSchemaUpgrade::newDatabaseHasTheCurrentLayout()
     TestDatabase db;
     QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
     QCOMPARE(Installation::identifyDatabase(db.db()), QString());
+    QCOMPARE(db.scalar("SELECT ADD_RIGHT FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = '过时数据删除'").toString(),
+             QStringLiteral("是"));
     QVERIFY(!Installation::upgradeDatabase(db.db()));
 }
 
@@ -115,12 +118,40 @@ void TestSchemaUpgrade::failedUpgradeLeavesTheDatabaseAsItWas()
     QCOMPARE(contents(db), before);
 }
 
+// A database of the second layout shipped the old-data function without the add right; the
+// upgrade offers it, keeps every right already given, and runs once.
+void TestSchemaUpgrade::secondLayoutOffersTheOldDataAddRight()
+{
+    TestDatabase db;
+    const QString addRight =
+        QStringLiteral("SELECT ADD_RIGHT FROM SYS_PROGRAM_TABLE WHERE PROGRAM_NAME = '过时数据删除'");
+    db->exec(QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET ADD_RIGHT = '否' WHERE PROGRAM_NAME = '过时数据删除'"));
+    db->exec(QStringLiteral("UPDATE SYS_SCHEMA_VERSION SET SCHEMA_VERSION = 2"));
+    db->exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE (USE_ID, COMPOSE_ID, PROGRAM_ID, BROWSE_RIGHT) "
+                            "VALUES ('A01', 3, 1, '是')"));
+    JournalFixture::insertEntry(db, "1", "200703000001", QStringLiteral("未审核"));
+    QCOMPARE(Installation::identifyDatabase(db.db()), QString());
+    const QStringList before = contents(db);
+
+    QVERIFY(Installation::upgradeDatabase(db.db()));
+
+    QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
+    QCOMPARE(db.scalar(addRight).toString(), QStringLiteral("是"));
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("过时数据删除|3|否"), QStringLiteral("过时数据删除|3|是"));
+    QCOMPARE(contents(db), expected);
+    const QStringList upgraded = contents(db);
+    QVERIFY(!Installation::upgradeDatabase(db.db()));
+    QCOMPARE(contents(db), upgraded);
+}
+
 void TestSchemaUpgrade::layoutsThisProgramCannotUse_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("newer") << "UPDATE SYS_SCHEMA_VERSION SET SCHEMA_VERSION = 3"
-                           << "数据库的结构版本为 3，是较新版本的程序建立或升级的";
+    const int newer = Schema::layoutVersion + 1;
+    QTest::newRow("newer") << QStringLiteral("UPDATE SYS_SCHEMA_VERSION SET SCHEMA_VERSION = %1").arg(newer)
+                           << QStringLiteral("数据库的结构版本为 %1，是较新版本的程序建立或升级的").arg(newer);
     QTest::newRow("no version") << "DELETE FROM SYS_SCHEMA_VERSION"
                                 << "数据库的结构版本不能识别";
     QTest::newRow("two versions") << "INSERT INTO SYS_SCHEMA_VERSION (SCHEMA_VERSION) VALUES (1)"

@@ -17,7 +17,7 @@ declare -A allowed=(
   [money]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid"
   [safety]="schema framework/text framework/sql framework/messages framework/system"
   [app/core]="schema framework/text framework/sql framework/messages framework/system framework/query"
-  [app/shell]="schema framework/text framework/sql framework/messages framework/system framework/query"
+  [app/shell]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms"
   [app/shell/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms framework/ui app/shell"
   [app/ui]="schema framework/text framework/sql framework/messages framework/system framework/query framework/grid framework/forms framework/ui app/core app/shell"
 )

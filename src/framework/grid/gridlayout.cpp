@@ -44,6 +44,11 @@ int leniently(const QVariant &value)
 
 } // namespace
 
+const QStringList &GridLayout::tables()
+{
+    return layoutTables;
+}
+
 int GridLayout::characters(int pixels)
 {
     return static_cast<int>(std::lround(pixels * 0.16));

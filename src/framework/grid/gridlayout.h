@@ -54,6 +54,9 @@ public:
     // or damaged, and a width beyond it would overflow when the grid turns characters into pixels.
     static constexpr int maxStored = 32767;
 
+    // The seven tables whose rows are grid layouts.
+    static const QStringList &tables();
+
     static int characters(int pixels);
     static bool hides(int pixels) { return characters(pixels) < hideCharacters; }
     // A footer kind that keeps a narrowed column shown.

@@ -167,7 +167,7 @@ const QList<Installation::Function> &Installation::functions()
         {2, 1, QStringLiteral("单位账款类别录入编辑"), true, true, true, false},
         {2, 2, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
         {2, 3, QStringLiteral("单位员工资料录入编辑"), true, true, true, false},
-        {3, 1, QStringLiteral("过时数据删除"), false, true, false, false},
+        {3, 1, QStringLiteral("过时数据删除"), true, true, false, false},
         {3, 2, QStringLiteral("数据备份"), false, true, false, false},
     };
     return all;

@@ -1,6 +1,7 @@
 #include "framework/system/schemaupgrade.h"
 
 #include "framework/sql/database.h"
+#include "framework/sql/sqlstatement.h"
 #include "framework/sql/transactionscope.h"
 #include "schema/tables.h"
 
@@ -69,8 +70,11 @@ bool SchemaUpgrade::upgrade(Database &database)
     if (from <= 0 || from >= Schema::layoutVersion)
         return false;
     TransactionScope transaction(database);
+    // Each step brings the layout before it to its own; a database takes every step it lacks.
     if (from < 2)
         addRowIds(database);
+    if (from < 3)
+        offerOldDataAddRight(database);
     if (from == 1)
         recordCurrent(database);
     else
@@ -99,4 +103,11 @@ void SchemaUpgrade::addRowIds(Database &database)
         for (const QString &index : Schema::createIndexStatements(table))
             database.exec(index);
     }
+}
+
+void SchemaUpgrade::offerOldDataAddRight(Database &database)
+{
+    SqlStatement s("UPDATE SYS_PROGRAM_TABLE SET ADD_RIGHT = ");
+    s.text(QStringLiteral("是")).append(" WHERE PROGRAM_NAME = ").text(QStringLiteral("过时数据删除"));
+    database.exec(s);
 }

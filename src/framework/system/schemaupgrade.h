@@ -27,4 +27,7 @@ public:
 private:
     // Layout 2: every table rebuilt with its row id, rows and their order kept.
     static void addRowIds(Database &database);
+    // Layout 3: the old-data function's row offers the add right, without which its options
+    // could be given to no one.
+    static void offerOldDataAddRight(Database &database);
 };
