@@ -28,10 +28,10 @@ struct Placement
     QString fieldName;
     QString caption;
     Control control = Control::Plain;
-    int row = 0;    // 0 to 4, and 5 for the note
-    int column = 0; // 0 to 3
-    int x = 0;      // left edge of the caption, in pixels from the panel's left
-    int width = 0;  // of the control, in pixels
+    int row = 0;       // 0 to 4, and 5 for the note
+    int column = 0;    // 0 to 3
+    int x = 0;         // left edge of the caption, in pixels from the panel's left
+    int width = 0;     // of the control, in pixels
     int maxLength = 0; // characters; 0: the column's own width limits it
 };
 

@@ -30,7 +30,8 @@ const QString staleStatus = QStringLiteral("该纪录已被修改、删除或审
 
 // The status update found the entry no longer in the status the operator saw.
 struct StaleStatus
-{};
+{
+};
 
 TCheckData uniqueCheck(const QString &field, const QString &message)
 {
@@ -387,8 +388,8 @@ Outcome EntryService::setStatus(const QString &newStatus)
                 throw StaleStatus();
         };
         try {
-            outcome = PostToLedger(m_db, m_state, date, top, topName, newStatus == audited(), expense, income,
-                                   writeStatus);
+            outcome =
+                PostToLedger(m_db, m_state, date, top, topName, newStatus == audited(), expense, income, writeStatus);
         } catch (const StaleStatus &) {
             return Outcome::warning(staleStatus);
         }

@@ -15,6 +15,19 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
+// Types text key by key, Chinese included (QTest::keyClicks takes Latin-1 only).
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
 class TestEntryEditor : public QObject
 {
     Q_OBJECT
@@ -69,7 +82,7 @@ void TestEntryEditor::typesAndAuditsAnEntry()
     QLineEdit *summary = editor.control(QStringLiteral("MONEY_TEXT_FIELD1"));
     QLineEdit *income = editor.control(QStringLiteral("MONEY_INTO_NUMBER"));
     summary->setFocus();
-    QTest::keyClicks(summary, QStringLiteral("办公用品"));
+    type(summary, QStringLiteral("办公用品"));
     QTest::keyClick(summary, Qt::Key_Return);
     QTest::keyClicks(income, QStringLiteral("12.345"));
     QCOMPARE(income->text(), QStringLiteral("12.34"));
@@ -88,7 +101,7 @@ void TestEntryEditor::typesAndAuditsAnEntry()
     // F3 audits it: the dialog proposes 已审核, the ledger counts it.
     QVERIFY(editor.OKButton->isEnabled());
     QCOMPARE(editor.OKButton->text(), QStringLiteral("审核[F3]"));
-    QTest::keyClick(&editor, Qt::Key_F3);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &editor, Qt::Key_F3);
     QCOMPARE(proposed, QStringList{QStringLiteral("已审核")});
     QCOMPARE(t.scalar(QStringLiteral("SELECT STATUS FROM ZB_INTO_OUT_MONEY_TABLE")).toString(),
              QStringLiteral("已审核"));

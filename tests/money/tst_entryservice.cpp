@@ -91,16 +91,16 @@ public:
 
     Database &db() { return t.db(); }
 
-    void addEntry(const QString &recordId, const QString &moneyId, const QString &type, double into = 0,
-                  double out = 0)
+    void addEntry(const QString &recordId, const QString &moneyId, const QString &type, double into = 0, double out = 0)
     {
         JournalFixture::insertEntry(t, recordId, moneyId, QStringLiteral("未审核"), into, out, type);
     }
 
     QString stored(const QString &column, const QString &recordId)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '%2'")
-                            .arg(column, recordId))
+        return t
+            .scalar(QStringLiteral("SELECT %1 FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '%2'")
+                        .arg(column, recordId))
             .toString();
     }
 
@@ -122,14 +122,16 @@ public:
     QStringList snapshot()
     {
         QStringList rows;
-        QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM ZB_MONEY_MONTH_TABLE ORDER BY MONEY_TYPE_ID,MONEY_MONTH"));
+        QSqlQuery q =
+            db().exec(QStringLiteral("SELECT * FROM ZB_MONEY_MONTH_TABLE ORDER BY MONEY_TYPE_ID,MONEY_MONTH"));
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)
                 values << q.value(i).toString();
             rows << values.join('|');
         }
-        q = db().exec(QStringLiteral("SELECT MONEY_RECORD_ID,STATUS,VERIFY_NAME FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1"));
+        q = db().exec(
+            QStringLiteral("SELECT MONEY_RECORD_ID,STATUS,VERIFY_NAME FROM ZB_INTO_OUT_MONEY_TABLE ORDER BY 1"));
         while (q.next())
             rows << q.value(0).toString() + "=" + q.value(1).toString() + "/" + q.value(2).toString();
         return rows;
@@ -164,40 +166,55 @@ void TestEntryService::numbering_data()
     QTest::addColumn<QString>("today");
     QTest::addColumn<QStringList>("existing"); // "MONEY_ID category" each
     QTest::addColumn<QString>("category");
-    QTest::addColumn<QString>("typed");      // the record number typed; empty: drawn
+    QTest::addColumn<QString>("typed");       // the record number typed; empty: drawn
     QTest::addColumn<bool>("clashAfterDraw"); // another entry takes the drawn number before saving
     QTest::addColumn<QString>("number");      // stored; empty: not saved
     QTest::addColumn<QString>("message");
 
     const QString d = QStringLiteral("2007-03-15");
-    QTest::newRow("mode 1 first of the month") << 1 << true << d << QStringList{} << "001001" << "" << false
-                                               << "200703000001" << "";
-    QTest::newRow("mode 1 counts over categories")
-        << 1 << true << d << QStringList{"200703000001 002"} << "001001" << "" << false << "200703000002" << "";
+    QTest::newRow("mode 1 first of the month") << 1 << true << d << QStringList{} << "001001"
+                                               << "" << false << "200703000001"
+                                               << "";
+    QTest::newRow("mode 1 counts over categories") << 1 << true << d << QStringList{"200703000001 002"} << "001001"
+                                                   << "" << false << "200703000002"
+                                                   << "";
     QTest::newRow("mode 1 a new month starts again")
-        << 1 << true << "2007-04-02" << QStringList{"200703000005 001"} << "001" << "" << false << "200704000001"
+        << 1 << true << "2007-04-02" << QStringList{"200703000005 001"} << "001"
+        << "" << false << "200704000001"
         << "";
     QTest::newRow("mode 0 counts per top-level category")
-        << 0 << true << d << QStringList{"200703000003 002", "200703000001 001"} << "001001" << "" << false
-        << "200703000002" << "";
-    QTest::newRow("mode 2 counts per category")
-        << 2 << true << d << QStringList{"200703000001 001"} << "001001" << "" << false << "200703000001" << "";
+        << 0 << true << d << QStringList{"200703000003 002", "200703000001 001"} << "001001"
+        << "" << false << "200703000002"
+        << "";
+    QTest::newRow("mode 2 counts per category") << 2 << true << d << QStringList{"200703000001 001"} << "001001"
+                                                << "" << false << "200703000001"
+                                                << "";
     QTest::newRow("mode 0 same number in another top-level category")
-        << 0 << false << d << QStringList{"A1 002"} << "001001" << "A1" << false << "A1" << "";
+        << 0 << false << d << QStringList{"A1 002"} << "001001"
+        << "A1" << false << "A1"
+        << "";
     QTest::newRow("mode 0 typed clash in the same top-level category")
-        << 0 << false << d << QStringList{"A1 001"} << "001001" << "A1" << false << "" << "纪录编号重复";
-    QTest::newRow("mode 1 typed clash refused")
-        << 1 << false << d << QStringList{"A1 002"} << "001" << "A1" << false << "" << "纪录编号重复";
-    QTest::newRow("mode 2 same number in another category")
-        << 2 << false << d << QStringList{"A1 001"} << "001001" << "A1" << false << "A1" << "";
-    QTest::newRow("mode 3 accepts duplicates")
-        << 3 << false << d << QStringList{"A1 001"} << "001" << "A1" << false << "A1" << "";
-    QTest::newRow("automatic clash renumbered silently")
-        << 1 << true << d << QStringList{} << "001" << "" << true << "200703000002" << "";
-    QTest::newRow("typed over a drawn number is the user's")
-        << 1 << true << d << QStringList{"A1 002"} << "001" << "A1" << false << "" << "纪录编号重复";
-    QTest::newRow("mode 0 category without a top-level ancestor")
-        << 0 << true << d << QStringList{} << "009001" << "" << false << "" << "错误的账款类别";
+        << 0 << false << d << QStringList{"A1 001"} << "001001"
+        << "A1" << false << ""
+        << "纪录编号重复";
+    QTest::newRow("mode 1 typed clash refused") << 1 << false << d << QStringList{"A1 002"} << "001"
+                                                << "A1" << false << ""
+                                                << "纪录编号重复";
+    QTest::newRow("mode 2 same number in another category") << 2 << false << d << QStringList{"A1 001"} << "001001"
+                                                            << "A1" << false << "A1"
+                                                            << "";
+    QTest::newRow("mode 3 accepts duplicates") << 3 << false << d << QStringList{"A1 001"} << "001"
+                                               << "A1" << false << "A1"
+                                               << "";
+    QTest::newRow("automatic clash renumbered silently") << 1 << true << d << QStringList{} << "001"
+                                                         << "" << true << "200703000002"
+                                                         << "";
+    QTest::newRow("typed over a drawn number is the user's") << 1 << true << d << QStringList{"A1 002"} << "001"
+                                                             << "A1" << false << ""
+                                                             << "纪录编号重复";
+    QTest::newRow("mode 0 category without a top-level ancestor") << 0 << true << d << QStringList{} << "009001"
+                                                                  << "" << false << ""
+                                                                  << "错误的账款类别";
 }
 
 void TestEntryService::numbering()
@@ -231,16 +248,17 @@ void TestEntryService::numbering()
     }
 
     QCOMPARE(books.messages.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-    const int saved = books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"),
-                                    QStringLiteral("CREATE_NAME = '张三'"));
+    const int saved = books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"), QStringLiteral("CREATE_NAME = '张三'"));
     QCOMPARE(saved, number.isEmpty() ? 0 : 1);
     if (!number.isEmpty()) {
-        QCOMPARE(books.t.scalar(QStringLiteral("SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE CREATE_NAME = "
-                                               "'张三'"))
+        QCOMPARE(books.t
+                     .scalar(QStringLiteral("SELECT MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE CREATE_NAME = "
+                                            "'张三'"))
                      .toString(),
                  number);
-        QCOMPARE(books.t.scalar(QStringLiteral("SELECT MONEY_TYPE_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE "
-                                               "CREATE_NAME = '张三'"))
+        QCOMPARE(books.t
+                     .scalar(QStringLiteral("SELECT MONEY_TYPE_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE "
+                                            "CREATE_NAME = '张三'"))
                      .toString(),
                  category);
     }
@@ -298,19 +316,26 @@ void TestEntryService::saveGuardsInOrder_data()
     QTest::addColumn<QString>("focus");
 
     QTest::newRow("record number first") << QStringList{"MONEY_ID=", "MONEY_DATE=", "MONEY_TYPE_ID=G001"}
-                                         << "必须输入凭证号" << "MONEY_ID";
+                                         << "必须输入凭证号"
+                                         << "MONEY_ID";
     QTest::newRow("then the entry date") << QStringList{"MONEY_DATE=", "MONEY_RECORD_ID=", "MONEY_TYPE_ID="}
-                                         << "必须输入账款日期" << "MONEY_DATE";
-    QTest::newRow("then the internal number") << QStringList{"MONEY_RECORD_ID=", "MONEY_TYPE_ID=G001"}
-                                              << "必须输入记录编号" << "";
+                                         << "必须输入账款日期"
+                                         << "MONEY_DATE";
+    QTest::newRow("then the internal number")
+        << QStringList{"MONEY_RECORD_ID=", "MONEY_TYPE_ID=G001"} << "必须输入记录编号"
+        << "";
     QTest::newRow("then the category") << QStringList{"MONEY_TYPE_ID=G001", "MONEY_INTO_NUMBER=1.005"}
-                                       << "必须选择账款类别" << "";
-    QTest::newRow("no category") << QStringList{"MONEY_TYPE_ID="} << "必须选择账款类别" << "";
-    QTest::newRow("then the numbering scope") << QStringList{"MONEY_TYPE_ID=009001", "MONEY_INTO_NUMBER=1.005"}
-                                              << "错误的账款类别" << "";
+                                       << "必须选择账款类别"
+                                       << "";
+    QTest::newRow("no category") << QStringList{"MONEY_TYPE_ID="} << "必须选择账款类别"
+                                 << "";
+    QTest::newRow("then the numbering scope")
+        << QStringList{"MONEY_TYPE_ID=009001", "MONEY_INTO_NUMBER=1.005"} << "错误的账款类别"
+        << "";
     QTest::newRow("then the amounts") << QStringList{"MONEY_OUT_NUMBER=2.125"} << "支出金额是错误的数据"
                                       << "MONEY_OUT_NUMBER";
-    QTest::newRow("a sound entry is saved") << QStringList{"MONEY_INTO_NUMBER=12.50"} << "" << "";
+    QTest::newRow("a sound entry is saved") << QStringList{"MONEY_INTO_NUMBER=12.50"} << ""
+                                            << "";
 }
 
 void TestEntryService::saveGuardsInOrder()
@@ -321,7 +346,8 @@ void TestEntryService::saveGuardsInOrder()
 
     Books books;
     addDefinition(books.db(), 1, QStringLiteral("MONEY_ID"), QStringLiteral("凭证号"), QStringLiteral("String"));
-    addDefinition(books.db(), 5, QStringLiteral("MONEY_OUT_NUMBER"), QStringLiteral("支出金额"), QStringLiteral("Float"));
+    addDefinition(books.db(), 5, QStringLiteral("MONEY_OUT_NUMBER"), QStringLiteral("支出金额"),
+                  QStringLiteral("Float"));
     Desk desk(books.db(), {false, 0});
     desk.service->setSelectedCategory({QStringLiteral("001"), QStringLiteral("收入")});
     desk.run([&] { return desk.service->add(); });
@@ -434,7 +460,8 @@ void TestEntryService::auditRefusalsChangeNothing()
     QCOMPARE(ledgerViolations(books.db()), QStringList{});
 
     // The entry was audited elsewhere since it was read here: refused, nothing posted.
-    books.db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = '已审核' WHERE MONEY_RECORD_ID = 'R1'"));
+    books.db().exec(
+        QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = '已审核' WHERE MONEY_RECORD_ID = 'R1'"));
     QVERIFY(!desk.service->setStatus(EntryService::audited()));
     QCOMPARE(books.ledger(QStringLiteral("001"), march), QList<qint64>{});
 }

@@ -80,8 +80,7 @@ TEditIntoOutMoneyForm::~TEditIntoOutMoneyForm() = default;
 
 void TEditIntoOutMoneyForm::layOut()
 {
-    const QList<EntryLayout::Placement> placements =
-        EntryLayout::layout(MoneyFieldTable(context().db).definitions());
+    const QList<EntryLayout::Placement> placements = EntryLayout::layout(MoneyFieldTable(context().db).definitions());
     QWidget *previous = nullptr;
     int rows = 0;
     for (const EntryLayout::Placement &placement : placements) {
@@ -98,7 +97,8 @@ void TEditIntoOutMoneyForm::layOut()
         previous = control;
         rows = placement.row + 1;
     }
-    ClientPanel->setMinimumSize(2 * margin + captionWidth + 4 + EntryLayout::columnPitch * 3 + EntryLayout::controlWidth,
+    ClientPanel->setMinimumSize(2 * margin + captionWidth + 4 + EntryLayout::columnPitch * 3 +
+                                    EntryLayout::controlWidth,
                                 2 * margin + rows * rowHeight);
 }
 
@@ -111,7 +111,8 @@ QLineEdit *TEditIntoOutMoneyForm::makeControl(const EntryLayout::Placement &plac
         placement.control == Control::Department || placement.control == Control::Employee) {
         auto *edit = new TZBDBComboEdit(panel);
         edit->bind(m_setup.journal, placement.fieldName);
-        connect(edit, &TZBComboEdit::buttonClicked, this, [this, placement] { run([this, placement] { pick(placement); }); });
+        connect(edit, &TZBComboEdit::buttonClicked, this,
+                [this, placement] { run([this, placement] { pick(placement); }); });
         behaviour = &edit->behaviour();
         if (placement.control == Control::Date) {
             behaviour->setEditType(TEditTypes::etDate);

@@ -32,8 +32,8 @@ public:
         SelectionDialogs *dialogs = nullptr; // the date picker and the pick lists
         EntryService::Numbering numbering;
         PickedNode selectedCategory{QStringLiteral("G001"), {}};
-        FormRights rights;         // add (add, edit, delete), print, verify (audit)
-        bool startAdding = false;  // the journal's add key: a new entry at once
+        FormRights rights;        // add (add, edit, delete), print, verify (audit)
+        bool startAdding = false; // the journal's add key: a new entry at once
         // The status dialog; TSetStatusForm when not given.
         EntryService::StatusChooser chooseStatus;
     };
