@@ -4,12 +4,14 @@
 #include "framework/system/appstate.h"
 #include "money/moneyfieldtable.h"
 #include "money/ui/teditintooutmoneyform.h"
+#include "money/ui/tsetstatusform.h"
 #include "support/journalfixture.h"
 #include "support/ledgerinvariants.h"
 #include "support/recordingmessages.h"
 #include "support/scriptedpickers.h"
 #include "support/testdatabase.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +35,7 @@ class TestEntryEditor : public QObject
     Q_OBJECT
 private slots:
     void typesAndAuditsAnEntry();
+    void statusDialogProposesTheOtherStatus();
 };
 
 void TestEntryEditor::typesAndAuditsAnEntry()
@@ -108,6 +111,20 @@ void TestEntryEditor::typesAndAuditsAnEntry()
     QCOMPARE(editor.StatusLabel->text(), QStringLiteral("已审核"));
     QCOMPARE(ledgerViolations(t.db()), QStringList{});
     QCOMPARE(messages.texts(), QStringList{});
+}
+
+void TestEntryEditor::statusDialogProposesTheOtherStatus()
+{
+    RecordingMessages messages;
+    TSetStatusForm form(QStringLiteral("已审核"), messages, nullptr);
+    QCOMPARE(form.windowTitle(), QStringLiteral("状态选择窗口"));
+    QCOMPARE(form.chosen(), QStringLiteral("未审核"));
+    form.StatusBox->setCurrentIndex(-1);
+    form.show();
+    form.OKClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("必须选择状态")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestEntryEditor)

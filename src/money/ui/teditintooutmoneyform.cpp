@@ -111,6 +111,9 @@ QLineEdit *TEditIntoOutMoneyForm::makeControl(const EntryLayout::Placement &plac
         placement.control == Control::Department || placement.control == Control::Employee) {
         auto *edit = new TZBDBComboEdit(panel);
         edit->bind(m_setup.journal, placement.fieldName);
+        edit->setGlyphKind(placement.control == Control::PickList || placement.control == Control::Date
+                               ? TZBComboEdit::TGlyphKind::gkDropDown
+                               : TZBComboEdit::TGlyphKind::gkEllipsis);
         connect(edit, &TZBComboEdit::buttonClicked, this,
                 [this, placement] { run([this, placement] { pick(placement); }); });
         behaviour = &edit->behaviour();
