@@ -167,7 +167,7 @@ void TestEntryService::numbering_data()
     QTest::addColumn<QStringList>("existing"); // "MONEY_ID category" each
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("typed");       // the record number typed; empty: drawn
-    QTest::addColumn<bool>("clashAfterDraw"); // another entry takes the drawn number before saving
+    QTest::addColumn<bool>("clashAfterDraw"); // another entry takes the drawn numbers before saving
     QTest::addColumn<QString>("number");      // stored; empty: not saved
     QTest::addColumn<QString>("message");
 
@@ -206,9 +206,9 @@ void TestEntryService::numbering_data()
     QTest::newRow("mode 3 accepts duplicates") << 3 << false << d << QStringList{"A1 001"} << "001"
                                                << "A1" << false << "A1"
                                                << "";
-    QTest::newRow("automatic clash renumbered silently") << 1 << true << d << QStringList{} << "001"
-                                                         << "" << true << "200703000002"
-                                                         << "";
+    QTest::newRow("automatic clashes renumbered silently") << 1 << true << d << QStringList{} << "001"
+                                                           << "" << true << "200703000002"
+                                                           << "";
     QTest::newRow("typed over a drawn number is the user's") << 1 << true << d << QStringList{"A1 002"} << "001"
                                                              << "A1" << false << ""
                                                              << "纪录编号重复";
@@ -242,8 +242,10 @@ void TestEntryService::numbering()
     if (desk.journal.isEditing()) {
         if (!typed.isEmpty())
             desk.journal.setValue(QStringLiteral("MONEY_ID"), typed);
+        // Another workstation saves an entry with both drawn numbers in the same second.
         if (clashAfterDraw)
-            books.addEntry(QStringLiteral("OTHER"), desk.journal.text(QStringLiteral("MONEY_ID")), category);
+            books.addEntry(desk.journal.text(QStringLiteral("MONEY_RECORD_ID")),
+                           desk.journal.text(QStringLiteral("MONEY_ID")), category);
         desk.run([&] { return desk.service->save(); });
     }
 
