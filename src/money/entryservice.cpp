@@ -33,6 +33,28 @@ struct StaleStatus
 {
 };
 
+// What the audit reads of an entry as stored.
+struct StoredEntry
+{
+    QString status;
+    QString date; // "YYYY-MM-DD", empty when none
+    QString category;
+    double income = 0;
+    double expense = 0;
+};
+
+std::optional<StoredEntry> readStored(Database &db, const QString &recordKey)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT STATUS, MONEY_DATE, MONEY_TYPE_ID, MONEY_INTO_NUMBER, "
+                                         "MONEY_OUT_NUMBER FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = ?"),
+                          {recordKey});
+    if (!q.next())
+        return std::nullopt;
+    return StoredEntry{q.value(0).toString().trimmed(), DecimalText::valueText(q.value(1)).trimmed(),
+                       q.value(2).toString().trimmed(), ReadNumber(DecimalText::valueText(q.value(3))),
+                       ReadNumber(DecimalText::valueText(q.value(4)))};
+}
+
 TCheckData uniqueCheck(const QString &field, const QString &message)
 {
     TCheckData check;
@@ -353,50 +375,43 @@ Outcome EntryService::setStatus(const QString &newStatus)
     const QString shown = m_journal.text(QStringLiteral("STATUS")).trimmed();
     if (newStatus == shown)
         return Outcome::done();
-    const QString key = m_journal.text(recordId);
+    const Outcome outcome = postAndStamp(m_journal.text(recordId), shown, newStatus);
+    if (outcome)
+        m_journal.refreshCurrent();
+    return outcome;
+}
 
+Outcome EntryService::postAndStamp(const QString &key, const QString &shown, const QString &newStatus)
+{
+    TransactionScope scope(m_db);
+    const std::optional<StoredEntry> stored = readStored(m_db, key);
+    if (!stored || stored->status != shown)
+        return Outcome::warning(staleStatus);
+    if (stored->date.isEmpty())
+        return Outcome::warning(QStringLiteral("没有: 账款日期不能审核"));
+    const QString top = TopMoneyType(m_db, stored->category);
+    if (top.isEmpty())
+        return Outcome::warning(wrongCategory);
+    SqlStatement nameOf("SELECT MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = ");
+    nameOf.text(top);
+    const QString topName = ScalarText(m_db, nameOf);
+
+    // Only the status columns, and only while the entry still has the status the operator saw.
+    const auto writeStatus = [&] {
+        QSqlQuery update = m_db.exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ?, VERIFY_NAME = ?, "
+                                                    "VERIFY_DATE = ? WHERE MONEY_RECORD_ID = ? AND STATUS = ?"),
+                                     {newStatus, m_state.CurrentUserName, m_state.TodayText, key, shown});
+        if (update.numRowsAffected() != 1)
+            throw StaleStatus();
+    };
     Outcome outcome = Outcome::done();
-    {
-        TransactionScope scope(m_db);
-        QSqlQuery stored = m_db.exec(QStringLiteral("SELECT MONEY_DATE, MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, "
-                                                    "MONEY_TYPE_ID, STATUS FROM ZB_INTO_OUT_MONEY_TABLE "
-                                                    "WHERE MONEY_RECORD_ID = ?"),
-                                     {key});
-        if (!stored.next() || stored.value(4).toString().trimmed() != shown)
-            return Outcome::warning(staleStatus);
-        const QString dateText = DecimalText::valueText(stored.value(0)).trimmed();
-        const QString category = stored.value(3).toString().trimmed();
-        const double income = ReadNumber(DecimalText::valueText(stored.value(1)));
-        const double expense = ReadNumber(DecimalText::valueText(stored.value(2)));
-        stored.finish();
-        if (dateText.isEmpty())
-            return Outcome::warning(QStringLiteral("没有: 账款日期不能审核"));
-        const QString top = TopMoneyType(m_db, category);
-        if (top.isEmpty())
-            return Outcome::warning(wrongCategory);
-        SqlStatement nameOf("SELECT MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = ");
-        nameOf.text(top);
-        const QString topName = ScalarText(m_db, nameOf);
-        const QDate date = QDate::fromString(dateText.left(10), Qt::ISODate);
-
-        const auto writeStatus = [&] {
-            QSqlQuery update = m_db.exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ?, "
-                                                        "VERIFY_NAME = ?, VERIFY_DATE = ? "
-                                                        "WHERE MONEY_RECORD_ID = ? AND STATUS = ?"),
-                                         {newStatus, m_state.CurrentUserName, m_state.TodayText, key, shown});
-            if (update.numRowsAffected() != 1)
-                throw StaleStatus();
-        };
-        try {
-            outcome =
-                PostToLedger(m_db, m_state, date, top, topName, newStatus == audited(), expense, income, writeStatus);
-        } catch (const StaleStatus &) {
-            return Outcome::warning(staleStatus);
-        }
-        if (!outcome)
-            return outcome;
-        scope.commit();
+    try {
+        outcome = PostToLedger(m_db, m_state, QDate::fromString(stored->date.left(10), Qt::ISODate), top, topName,
+                               newStatus == audited(), stored->expense, stored->income, writeStatus);
+    } catch (const StaleStatus &) {
+        return Outcome::warning(staleStatus);
     }
-    m_journal.refreshCurrent();
+    if (outcome)
+        scope.commit();
     return outcome;
 }

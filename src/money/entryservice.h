@@ -114,6 +114,8 @@ private:
         QString key; // what two entries of one scope share
     };
     std::optional<Scope> scopeOf(const QString &categoryCode) const;
+    // The posting and the status change of the entry recordKey in one transaction.
+    Outcome postAndStamp(const QString &recordKey, const QString &shown, const QString &newStatus);
     void putCategory(const PickedNode &category);
     Outcome refuse(const QString &message, const QString &focus = {});
     QString currentText(const QString &field) const;
