@@ -12,8 +12,8 @@ using DatePart = SqlDialect::DatePart;
 
 // The codes each dialog can build; the full one builds them all.
 const QStringList simpleCodes{"T", "LS", "Y", "D", "DLS", "B", "BLS", "S", "DS", "BF", "ES", "ELS", "DSF", "DT", "BS"};
-const QStringList allCodes{"T",  "LS", "LT", "DT", "LDT", "Y",  "D",  "DS",  "DSF", "BS",
-                           "LBS", "ES", "ESB", "ELS", "DLS", "BT", "BF", "BLS", "B",  "S"};
+const QStringList allCodes{"T",   "LS", "LT",  "DT",  "LDT", "Y",  "D",  "DS",  "DSF", "BS",
+                           "LBS", "ES", "ESB", "ELS", "DLS", "BT", "BF", "BLS", "B",   "S"};
 
 FindCondition::Refusal refuse(const char *message, FindCondition::Focus focus = FindCondition::Focus::Value)
 {
@@ -168,8 +168,8 @@ Made typedOrChosen(const Composer &c, const QString &code, const QString &value,
     if (typed && number && !numberOf(value))
         return refuse("查找的值必须是一个数");
     const bool isnull = number && c.full() && c.sqlType() == TSqlType::urSql_Server;
-    SqlStatement s = c.compare(isnull ? QStringLiteral("ISNULL(") + c.column() + QStringLiteral(",0)") : c.column(),
-                               value);
+    SqlStatement s =
+        c.compare(isnull ? QStringLiteral("ISNULL(") + c.column() + QStringLiteral(",0)") : c.column(), value);
     if (code == QLatin1String("LS") || code == QLatin1String("LT") || code == QLatin1String("BLS"))
         s << c.closer();
     return s;

@@ -70,8 +70,8 @@ public:
     // What the user entered in the value area.
     struct Value
     {
-        QString text;  // the text edit, the chosen item of the choice list or the pick edit
-        QString year;  // "Y": the year and month edits
+        QString text; // the text edit, the chosen item of the choice list or the pick edit
+        QString year; // "Y": the year and month edits
         QString month;
         // What the pick window returned for the pick edit: the text it showed there and the value
         // (a code, a condition or a condition template); nothing when the user typed.
@@ -134,6 +134,6 @@ public:
     // The condition for field (shown as caption) compared by relation with value, or the warning
     // that refuses it and the input that gets the focus.
     static std::variant<Built, Refusal> build(const TFieldsData &field, const QString &caption,
-                                              const TFindConnectTypeName *relation, const Value &value,
-                                              Variant variant, TSqlType sqlType = TSqlType::urStandard);
+                                              const TFindConnectTypeName *relation, const Value &value, Variant variant,
+                                              TSqlType sqlType = TSqlType::urStandard);
 };

@@ -20,7 +20,8 @@ QString conjunction(FindConditionList::Join join)
 FindCondition::Refusal FindConditionList::add(const FindCondition::Built &built, Join join)
 {
     if (m_entries.isEmpty()) {
-        const QString relation = built.relationDisabled ? QStringLiteral(" 等于 ") : QLatin1Char(' ') + built.relation + QLatin1Char(' ');
+        const QString relation =
+            built.relationDisabled ? QStringLiteral(" 等于 ") : QLatin1Char(' ') + built.relation + QLatin1Char(' ');
         m_entries.append({Join::None, built.condition, QLatin1Char(' ') + built.field + relation + built.value});
         return {};
     }

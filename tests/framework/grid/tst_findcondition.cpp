@@ -88,45 +88,190 @@ private Q_SLOTS:
         const QString dayOfS2 = "(10000 * EXTRACT(YEAR FROM S2) +100 * EXTRACT(Month FROM S2)) + EXTRACT(DAY FROM S2)";
         const QString dayOfF = "(10000 * EXTRACT(YEAR FROM F) +100 * EXTRACT(Month FROM F)) + EXTRACT(DAY FROM F)";
         const QString bfTemplate = "  K IN (SELECT K FROM G WHERE * ) ";
-        QTest::newRow("T text") << "T" << "C" << "办公" << "" << "F %R '办公'" << "F %R '%办公%'";
-        QTest::newRow("T number") << "T" << "N" << "12.5" << "" << "F %R 12.5" << "";
-        QTest::newRow("T apostrophe") << "T" << "C" << "O'Brien" << "" << "F %R 'O''Brien'" << "F %R '%O''Brien%'";
-        QTest::newRow("LS") << "LS" << "C" << "a" << "" << "F %R 'a') " << "F %R '%a%') ";
-        QTest::newRow("LT") << "LT" << "C" << "a" << "" << "F %R 'a') " << "F %R '%a%') ";
-        QTest::newRow("DT text") << "DT" << "C" << "a" << "" << "F %R 'a'" << "F %R '%a%'";
-        QTest::newRow("DT number") << "DT" << "N" << "7" << "" << "F %R 7" << "";
-        QTest::newRow("DT number, no number") << "DT" << "N" << "7 or 1=1" << "" << "F %R '7 or 1=1'" << "";
-        QTest::newRow("LDT") << "LDT" << "C" << "a" << "" << "F %R 'a')" << "F %R '%a%')";
-        QTest::newRow("Y date") << "Y" << "D" << "2007-11" << ""
-                                << "100 *  Extract(YEAR FROM F) +  EXTRACT(MONTH FROM F) %R 200711" << "";
-        QTest::newRow("Y text") << "Y" << "C" << "2007-11" << "" << "F %R '2007年11月'" << "";
-        QTest::newRow("D date") << "D" << "D" << "2000-08-08" << "" << dayOfF + " %R 20000808" << "";
-        QTest::newRow("D text") << "D" << "C" << "2000-08-08" << "" << "F %R '2000-08-08'" << "";
-        QTest::newRow("DLS") << "DLS" << "D" << "2000-08-08" << "" << "F " + dayOfS2 + " %R 20000808)" << "";
-        QTest::newRow("DS text") << "DS" << "C" << "x" << ""
+        QTest::newRow("T text") << "T"
+                                << "C"
+                                << "办公"
+                                << ""
+                                << "F %R '办公'"
+                                << "F %R '%办公%'";
+        QTest::newRow("T number") << "T"
+                                  << "N"
+                                  << "12.5"
+                                  << ""
+                                  << "F %R 12.5"
+                                  << "";
+        QTest::newRow("T apostrophe") << "T"
+                                      << "C"
+                                      << "O'Brien"
+                                      << ""
+                                      << "F %R 'O''Brien'"
+                                      << "F %R '%O''Brien%'";
+        QTest::newRow("LS") << "LS"
+                            << "C"
+                            << "a"
+                            << ""
+                            << "F %R 'a') "
+                            << "F %R '%a%') ";
+        QTest::newRow("LT") << "LT"
+                            << "C"
+                            << "a"
+                            << ""
+                            << "F %R 'a') "
+                            << "F %R '%a%') ";
+        QTest::newRow("DT text") << "DT"
+                                 << "C"
+                                 << "a"
+                                 << ""
+                                 << "F %R 'a'"
+                                 << "F %R '%a%'";
+        QTest::newRow("DT number") << "DT"
+                                   << "N"
+                                   << "7"
+                                   << ""
+                                   << "F %R 7"
+                                   << "";
+        QTest::newRow("DT number, no number") << "DT"
+                                              << "N"
+                                              << "7 or 1=1"
+                                              << ""
+                                              << "F %R '7 or 1=1'"
+                                              << "";
+        QTest::newRow("LDT") << "LDT"
+                             << "C"
+                             << "a"
+                             << ""
+                             << "F %R 'a')"
+                             << "F %R '%a%')";
+        QTest::newRow("Y date") << "Y"
+                                << "D"
+                                << "2007-11"
+                                << ""
+                                << "100 *  Extract(YEAR FROM F) +  EXTRACT(MONTH FROM F) %R 200711"
+                                << "";
+        QTest::newRow("Y text") << "Y"
+                                << "C"
+                                << "2007-11"
+                                << ""
+                                << "F %R '2007年11月'"
+                                << "";
+        QTest::newRow("D date") << "D"
+                                << "D"
+                                << "2000-08-08"
+                                << "" << dayOfF + " %R 20000808"
+                                << "";
+        QTest::newRow("D text") << "D"
+                                << "C"
+                                << "2000-08-08"
+                                << ""
+                                << "F %R '2000-08-08'"
+                                << "";
+        QTest::newRow("DLS") << "DLS"
+                             << "D"
+                             << "2000-08-08"
+                             << ""
+                             << "F " + dayOfS2 + " %R 20000808)"
+                             << "";
+        QTest::newRow("DS text") << "DS"
+                                 << "C"
+                                 << "x"
+                                 << ""
                                  << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 'x') "
                                  << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%x%') ";
-        QTest::newRow("DS number") << "DS" << "N" << "5" << ""
+        QTest::newRow("DS number") << "DS"
+                                   << "N"
+                                   << "5"
+                                   << ""
                                    << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 5) "
                                    << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%5%') ";
-        QTest::newRow("DSF") << "DSF" << "C" << "x" << "" << "F %R 'x'" << "F %R '%x%'";
-        QTest::newRow("BS: the picked condition") << "BS" << "C" << "一类" << "F IN (1, 2)" << "F IN (1, 2)"
+        QTest::newRow("DSF") << "DSF"
+                             << "C"
+                             << "x"
+                             << ""
+                             << "F %R 'x'"
+                             << "F %R '%x%'";
+        QTest::newRow("BS: the picked condition") << "BS"
+                                                  << "C"
+                                                  << "一类"
+                                                  << "F IN (1, 2)"
+                                                  << "F IN (1, 2)"
                                                   << "F IN (1, 2)";
-        QTest::newRow("LBS") << "LBS" << "C" << "一类" << " IN (1, 2)" << "F IN (1, 2))" << "F IN (1, 2))";
+        QTest::newRow("LBS") << "LBS"
+                             << "C"
+                             << "一类"
+                             << " IN (1, 2)"
+                             << "F IN (1, 2))"
+                             << "F IN (1, 2))";
         QTest::newRow("BF: condition in the template")
-            << "BF" << "C" << "办公" << bfTemplate << "K IN (SELECT K FROM G WHERE F %R '办公' )"
+            << "BF"
+            << "C"
+            << "办公" << bfTemplate << "K IN (SELECT K FROM G WHERE F %R '办公' )"
             << "K IN (SELECT K FROM G WHERE F %R '%办公%' )";
-        QTest::newRow("BF: template without *") << "BF" << "C" << "办公" << "K = 1" << "K = 1" << "K = 1";
-        QTest::newRow("BT ignores the relation") << "BT" << "C" << "x" << "" << "F LIKE '%x%'" << "F LIKE '%x%'";
-        QTest::newRow("ES text") << "ES" << "C" << "收入" << "G001" << "S2 %R 'G001'" << "";
-        QTest::newRow("ES number") << "ES" << "N" << "三" << "3" << "S2 %R 3" << "";
-        QTest::newRow("ESB") << "ESB" << "C" << "收入" << "G001" << "S2 %R 'G001'" << "";
-        QTest::newRow("ELS") << "ELS" << "C" << "收入" << "G001" << "S2 %R 'G001')" << "";
-        QTest::newRow("B text") << "B" << "C" << "现金" << "" << "F %R '现金'" << "";
-        QTest::newRow("B number") << "B" << "N" << "2" << "" << "F %R 2" << "";
-        QTest::newRow("B number, no number: quoted") << "B" << "N" << "x'" << "" << "F %R 'x'''" << "";
-        QTest::newRow("BLS") << "BLS" << "C" << "a" << "" << "F %R 'a') " << "";
-        QTest::newRow("S") << "S" << "C" << "a" << "" << "F %R 'a'" << "F %R '%a%'";
+        QTest::newRow("BF: template without *") << "BF"
+                                                << "C"
+                                                << "办公"
+                                                << "K = 1"
+                                                << "K = 1"
+                                                << "K = 1";
+        QTest::newRow("BT ignores the relation") << "BT"
+                                                 << "C"
+                                                 << "x"
+                                                 << ""
+                                                 << "F LIKE '%x%'"
+                                                 << "F LIKE '%x%'";
+        QTest::newRow("ES text") << "ES"
+                                 << "C"
+                                 << "收入"
+                                 << "G001"
+                                 << "S2 %R 'G001'"
+                                 << "";
+        QTest::newRow("ES number") << "ES"
+                                   << "N"
+                                   << "三"
+                                   << "3"
+                                   << "S2 %R 3"
+                                   << "";
+        QTest::newRow("ESB") << "ESB"
+                             << "C"
+                             << "收入"
+                             << "G001"
+                             << "S2 %R 'G001'"
+                             << "";
+        QTest::newRow("ELS") << "ELS"
+                             << "C"
+                             << "收入"
+                             << "G001"
+                             << "S2 %R 'G001')"
+                             << "";
+        QTest::newRow("B text") << "B"
+                                << "C"
+                                << "现金"
+                                << ""
+                                << "F %R '现金'"
+                                << "";
+        QTest::newRow("B number") << "B"
+                                  << "N"
+                                  << "2"
+                                  << ""
+                                  << "F %R 2"
+                                  << "";
+        QTest::newRow("B number, no number: quoted") << "B"
+                                                     << "N"
+                                                     << "x'"
+                                                     << ""
+                                                     << "F %R 'x'''"
+                                                     << "";
+        QTest::newRow("BLS") << "BLS"
+                             << "C"
+                             << "a"
+                             << ""
+                             << "F %R 'a') "
+                             << "";
+        QTest::newRow("S") << "S"
+                           << "C"
+                           << "a"
+                           << ""
+                           << "F %R 'a'"
+                           << "F %R '%a%'";
     }
     void eachCodeEachRelation()
     {
@@ -155,15 +300,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("line");
-        QTest::newRow("like: two blanks after Like")
-            << "T" << "C" << "Like" << "办公" << "" << "F Like  '%办公%'" << " 字段 相似 办公";
-        QTest::newRow("Y shows year and month") << "Y" << "C" << ">=" << "2007-11" << "" << "F >=  '2007年11月'"
+        QTest::newRow("like: two blanks after Like") << "T"
+                                                     << "C"
+                                                     << "Like"
+                                                     << "办公"
+                                                     << ""
+                                                     << "F Like  '%办公%'"
+                                                     << " 字段 相似 办公";
+        QTest::newRow("Y shows year and month") << "Y"
+                                                << "C"
+                                                << ">="
+                                                << "2007-11"
+                                                << ""
+                                                << "F >=  '2007年11月'"
                                                 << " 字段 大于等于 2007年11月";
-        QTest::newRow("BF with @: relation fixed at equal")
-            << "BF" << "C" << "<>" << "办公" << " * AND K = 1@note" << "F =  '办公' AND K = 1" << " 字段 等于 办公";
-        QTest::newRow("BS: relation disabled") << "BS" << "C" << "<>" << "一类" << "K = 1" << "K = 1"
+        QTest::newRow("BF with @: relation fixed at equal") << "BF"
+                                                            << "C"
+                                                            << "<>"
+                                                            << "办公"
+                                                            << " * AND K = 1@note"
+                                                            << "F =  '办公' AND K = 1"
+                                                            << " 字段 等于 办公";
+        QTest::newRow("BS: relation disabled") << "BS"
+                                               << "C"
+                                               << "<>"
+                                               << "一类"
+                                               << "K = 1"
+                                               << "K = 1"
                                                << " 字段 等于 一类";
-        QTest::newRow("alias") << "DSF" << "C" << "=" << "x" << "" << "A.F =  'x'" << " 字段 等于 x";
+        QTest::newRow("alias") << "DSF"
+                               << "C"
+                               << "="
+                               << "x"
+                               << ""
+                               << "A.F =  'x'"
+                               << " 字段 等于 x";
     }
     void lineShowsFieldRelationAndValue()
     {
@@ -193,28 +364,81 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("message");
         QTest::addColumn<Focus>("focus");
-        QTest::newRow("no value") << "T" << "C" << "" << "" << "必须有一个查找的值" << Focus::Value;
-        QTest::newRow("typed number that is none") << "T" << "N" << "1.2.3" << "" << "查找的值必须是一个数" << Focus::Value;
-        QTest::newRow("no year") << "Y" << "D" << "-11" << "" << "必须有一个查找的年份" << Focus::Year;
-        QTest::newRow("year 07") << "Y" << "D" << "07-11" << "" << "错误的年份,正确的年份如2000年是:“2000”"
-                                 << Focus::Year;
-        QTest::newRow("year with a letter") << "Y" << "D" << "20o7-11" << ""
+        QTest::newRow("no value") << "T"
+                                  << "C"
+                                  << ""
+                                  << ""
+                                  << "必须有一个查找的值" << Focus::Value;
+        QTest::newRow("typed number that is none") << "T"
+                                                   << "N"
+                                                   << "1.2.3"
+                                                   << ""
+                                                   << "查找的值必须是一个数" << Focus::Value;
+        QTest::newRow("no year") << "Y"
+                                 << "D"
+                                 << "-11"
+                                 << ""
+                                 << "必须有一个查找的年份" << Focus::Year;
+        QTest::newRow("year 07") << "Y"
+                                 << "D"
+                                 << "07-11"
+                                 << ""
+                                 << "错误的年份,正确的年份如2000年是:“2000”" << Focus::Year;
+        QTest::newRow("year with a letter") << "Y"
+                                            << "D"
+                                            << "20o7-11"
+                                            << ""
                                             << "错误的年份,正确的年份如2000年是:“2000”" << Focus::Year;
-        QTest::newRow("no month") << "Y" << "D" << "2007-" << "" << "必须有一个查找的月份" << Focus::Month;
-        QTest::newRow("month 8") << "Y" << "D" << "2007-8" << "" << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
-        QTest::newRow("month 13") << "Y" << "D" << "2007-13" << "" << "错误的月份,正确的月份如8月是:“08”"
-                                  << Focus::Month;
-        QTest::newRow("month with a quote") << "Y" << "C" << "2007-1'" << ""
+        QTest::newRow("no month") << "Y"
+                                  << "D"
+                                  << "2007-"
+                                  << ""
+                                  << "必须有一个查找的月份" << Focus::Month;
+        QTest::newRow("month 8") << "Y"
+                                 << "D"
+                                 << "2007-8"
+                                 << ""
+                                 << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
+        QTest::newRow("month 13") << "Y"
+                                  << "D"
+                                  << "2007-13"
+                                  << ""
+                                  << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
+        QTest::newRow("month with a quote") << "Y"
+                                            << "C"
+                                            << "2007-1'"
+                                            << ""
                                             << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
-        QTest::newRow("no date") << "D" << "D" << "" << "" << "必须有一个查找的日期" << Focus::Value;
-        QTest::newRow("short date") << "D" << "D" << "2000-8-8" << ""
+        QTest::newRow("no date") << "D"
+                                 << "D"
+                                 << ""
+                                 << ""
+                                 << "必须有一个查找的日期" << Focus::Value;
+        QTest::newRow("short date") << "D"
+                                    << "D"
+                                    << "2000-8-8"
+                                    << ""
                                     << "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”" << Focus::Value;
-        QTest::newRow("no such day") << "DLS" << "D" << "2000-02-30" << ""
+        QTest::newRow("no such day") << "DLS"
+                                     << "D"
+                                     << "2000-02-30"
+                                     << ""
                                      << "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”" << Focus::Value;
-        QTest::newRow("ES typed by hand") << "ES" << "C" << "G001" << "" << "必须从弹出的窗口里选择一个值"
-                                          << Focus::Value;
-        QTest::newRow("empty pick edit") << "DS" << "C" << "" << "" << "必须有一个查找的值" << Focus::Value;
-        QTest::newRow("BS not picked") << "BS" << "C" << "x" << "" << "必须从弹出的窗口里选择一个值" << Focus::Value;
+        QTest::newRow("ES typed by hand") << "ES"
+                                          << "C"
+                                          << "G001"
+                                          << ""
+                                          << "必须从弹出的窗口里选择一个值" << Focus::Value;
+        QTest::newRow("empty pick edit") << "DS"
+                                         << "C"
+                                         << ""
+                                         << ""
+                                         << "必须有一个查找的值" << Focus::Value;
+        QTest::newRow("BS not picked") << "BS"
+                                       << "C"
+                                       << "x"
+                                       << ""
+                                       << "必须从弹出的窗口里选择一个值" << Focus::Value;
     }
     void refusals()
     {
@@ -260,16 +484,30 @@ private Q_SLOTS:
         QTest::addColumn<TSqlType>("sqlType");
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("simple");
-        QTest::newRow("LS like") << "LS" << "C" << "Like" << TSqlType::urStandard << "F Like  '%a%') "
+        QTest::newRow("LS like") << "LS"
+                                 << "C"
+                                 << "Like" << TSqlType::urStandard << "F Like  '%a%') "
                                  << "F Like '%a%')";
-        QTest::newRow("BLS") << "BLS" << "C" << "=" << TSqlType::urStandard << "F =  'a') " << "F = 'a')";
-        QTest::newRow("DS") << "DS" << "C" << "<>" << TSqlType::urStandard
-                            << "S2 IN (SELECT C2 FROM T2 WHERE W2 <>  'a') " << "S2 IN (SELECT C2 FROM T2 WHERE W2 <> 'a')";
-        QTest::newRow("ELS") << "ELS" << "C" << "=" << TSqlType::urStandard << "S2 =  'a')" << "S2 = 'a')";
-        QTest::newRow("number, server dialect") << "T" << "N" << "=" << TSqlType::urSql_Server << "ISNULL(F,0) =  5"
+        QTest::newRow("BLS") << "BLS"
+                             << "C"
+                             << "=" << TSqlType::urStandard << "F =  'a') "
+                             << "F = 'a')";
+        QTest::newRow("DS") << "DS"
+                            << "C"
+                            << "<>" << TSqlType::urStandard << "S2 IN (SELECT C2 FROM T2 WHERE W2 <>  'a') "
+                            << "S2 IN (SELECT C2 FROM T2 WHERE W2 <> 'a')";
+        QTest::newRow("ELS") << "ELS"
+                             << "C"
+                             << "=" << TSqlType::urStandard << "S2 =  'a')"
+                             << "S2 = 'a')";
+        QTest::newRow("number, server dialect") << "T"
+                                                << "N"
+                                                << "=" << TSqlType::urSql_Server << "ISNULL(F,0) =  5"
                                                 << "F = 5";
-        QTest::newRow("Y, access dialect") << "Y" << "D" << "=" << TSqlType::urAccess
-                                           << "100 * YEAR(F) +  MONTH(F) =  200711" << "100 * YEAR(F) +  MONTH(F) = 200711";
+        QTest::newRow("Y, access dialect") << "Y"
+                                           << "D"
+                                           << "=" << TSqlType::urAccess << "100 * YEAR(F) +  MONTH(F) =  200711"
+                                           << "100 * YEAR(F) +  MONTH(F) = 200711";
     }
     void simpleDialog()
     {
@@ -279,7 +517,7 @@ private Q_SLOTS:
         QFETCH(TSqlType, sqlType);
         const TFieldsData f = field(code, kind);
         const TFindConnectTypeName r = relation(op);
-        const QString text = code == QLatin1String("Y") ? QStringLiteral("2007-11")
+        const QString text = code == QLatin1String("Y")   ? QStringLiteral("2007-11")
                              : kind == QLatin1String("N") ? QStringLiteral("5")
                                                           : QStringLiteral("a");
         const QString picked = code == QLatin1String("ELS") ? QStringLiteral("a") : QString();
@@ -290,7 +528,7 @@ private Q_SLOTS:
 
     void offeredFields()
     {
-        TFieldsDataArray fields{field("T", "C", "A"), field("", "C", "B"), field("LT", "C", "C"),
+        TFieldsDataArray fields{field("T", "C", "A"), field("", "C", "B"),   field("LT", "C", "C"),
                                 field("Y", "D", "D"), field("BT", "C", "E"), field("S", "C", "G")};
         fields[3].SecondName = QStringLiteral("收支年月");
         fields[5].DisplayName.clear();
@@ -381,21 +619,96 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("Y =") << "Y" << "D" << "MONEY_DATE" << "=" << "2007-11" << "2,3";
-        QTest::newRow("Y <>") << "Y" << "D" << "MONEY_DATE" << "<>" << "2007-11" << "1,4,5";
-        QTest::newRow("Y <=") << "Y" << "D" << "MONEY_DATE" << "<=" << "2007-11" << "1,2,3";
-        QTest::newRow("Y >=") << "Y" << "D" << "MONEY_DATE" << ">=" << "2007-11" << "2,3,4,5";
-        QTest::newRow("Y = January") << "Y" << "D" << "MONEY_DATE" << "=" << "2008-01" << "5";
-        QTest::newRow("Y >= December") << "Y" << "D" << "MONEY_DATE" << ">=" << "2007-12" << "4,5";
-        QTest::newRow("D =") << "D" << "D" << "MONEY_DATE" << "=" << "2007-11-30" << "3";
-        QTest::newRow("D <>") << "D" << "D" << "MONEY_DATE" << "<>" << "2007-11-30" << "1,2,4,5";
-        QTest::newRow("D <=") << "D" << "D" << "MONEY_DATE" << "<=" << "2007-11-30" << "1,2,3";
-        QTest::newRow("D >=") << "D" << "D" << "MONEY_DATE" << ">=" << "2007-11-30" << "3,4,5";
-        QTest::newRow("D slashes") << "D" << "D" << "MONEY_DATE" << "=" << "2008/01/15" << "5";
-        QTest::newRow("apostrophe =") << "T" << "C" << "MONEY_TEXT_NOTE" << "=" << "O'Brien" << "4";
-        QTest::newRow("apostrophe like") << "T" << "C" << "MONEY_TEXT_NOTE" << "Like" << "'Bri" << "4";
-        QTest::newRow("number >=") << "T" << "N" << "MONEY_INTO_NUMBER" << ">=" << "30" << "3,4,5";
-        QTest::newRow("number from a list") << "B" << "N" << "MONEY_INTO_NUMBER" << "=" << "20.50" << "2";
+        QTest::newRow("Y =") << "Y"
+                             << "D"
+                             << "MONEY_DATE"
+                             << "="
+                             << "2007-11"
+                             << "2,3";
+        QTest::newRow("Y <>") << "Y"
+                              << "D"
+                              << "MONEY_DATE"
+                              << "<>"
+                              << "2007-11"
+                              << "1,4,5";
+        QTest::newRow("Y <=") << "Y"
+                              << "D"
+                              << "MONEY_DATE"
+                              << "<="
+                              << "2007-11"
+                              << "1,2,3";
+        QTest::newRow("Y >=") << "Y"
+                              << "D"
+                              << "MONEY_DATE"
+                              << ">="
+                              << "2007-11"
+                              << "2,3,4,5";
+        QTest::newRow("Y = January") << "Y"
+                                     << "D"
+                                     << "MONEY_DATE"
+                                     << "="
+                                     << "2008-01"
+                                     << "5";
+        QTest::newRow("Y >= December") << "Y"
+                                       << "D"
+                                       << "MONEY_DATE"
+                                       << ">="
+                                       << "2007-12"
+                                       << "4,5";
+        QTest::newRow("D =") << "D"
+                             << "D"
+                             << "MONEY_DATE"
+                             << "="
+                             << "2007-11-30"
+                             << "3";
+        QTest::newRow("D <>") << "D"
+                              << "D"
+                              << "MONEY_DATE"
+                              << "<>"
+                              << "2007-11-30"
+                              << "1,2,4,5";
+        QTest::newRow("D <=") << "D"
+                              << "D"
+                              << "MONEY_DATE"
+                              << "<="
+                              << "2007-11-30"
+                              << "1,2,3";
+        QTest::newRow("D >=") << "D"
+                              << "D"
+                              << "MONEY_DATE"
+                              << ">="
+                              << "2007-11-30"
+                              << "3,4,5";
+        QTest::newRow("D slashes") << "D"
+                                   << "D"
+                                   << "MONEY_DATE"
+                                   << "="
+                                   << "2008/01/15"
+                                   << "5";
+        QTest::newRow("apostrophe =") << "T"
+                                      << "C"
+                                      << "MONEY_TEXT_NOTE"
+                                      << "="
+                                      << "O'Brien"
+                                      << "4";
+        QTest::newRow("apostrophe like") << "T"
+                                         << "C"
+                                         << "MONEY_TEXT_NOTE"
+                                         << "Like"
+                                         << "'Bri"
+                                         << "4";
+        QTest::newRow("number >=") << "T"
+                                   << "N"
+                                   << "MONEY_INTO_NUMBER"
+                                   << ">="
+                                   << "30"
+                                   << "3,4,5";
+        QTest::newRow("number from a list") << "B"
+                                            << "N"
+                                            << "MONEY_INTO_NUMBER"
+                                            << "="
+                                            << "20.50"
+                                            << "2";
     }
     void selectsTheRows()
     {
@@ -408,10 +721,11 @@ private Q_SLOTS:
         const QStringList dates{"2007-10-31", "2007-11-01", "2007-11-30", "2007-12-01", "2008-01-15"};
         const QStringList notes{"办公", "办公用品", "差旅", "O'Brien", "其他"};
         for (int i = 0; i < dates.size(); ++i)
-            db->exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
-                                    "MONEY_DATE, MONEY_INTO_NUMBER, MONEY_TEXT_NOTE) VALUES (?, ?, 'G001001', ?, ?, ?)"),
-                     {QString::number(i + 1), QString::number(i + 1), dates.at(i), 10 * (i + 1) + (i == 1 ? 0.5 : 0),
-                      notes.at(i)});
+            db->exec(
+                QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
+                               "MONEY_DATE, MONEY_INTO_NUMBER, MONEY_TEXT_NOTE) VALUES (?, ?, 'G001001', ?, ?, ?)"),
+                {QString::number(i + 1), QString::number(i + 1), dates.at(i), 10 * (i + 1) + (i == 1 ? 0.5 : 0),
+                 notes.at(i)});
         const TFieldsData f = field(code, kind, column);
         const TFindConnectTypeName r = relation(op);
         const FindCondition::Built b = built(FindCondition::build(f, {}, &r, value(code, text), Variant::Full));

@@ -39,8 +39,7 @@ TFieldsData field(const char *name, const char *display, const char *kind, const
     return f;
 }
 
-const TFieldsDataArray fields{field("MONEY_TEXT_NOTE", "摘要", "C", "T"),
-                              field("MONEY_DATE", "收支日期", "D", "D"),
+const TFieldsDataArray fields{field("MONEY_TEXT_NOTE", "摘要", "C", "T"), field("MONEY_DATE", "收支日期", "D", "D"),
                               field("MONEY_TYPE_ID", "账款类别", "C", "ES", "MONEY_TYPE_ID"),
                               field("STATUS", "状态", "C", "B", "未审核;已审核")};
 
@@ -91,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(!w->OKButton->isEnabled());
         QVERIFY(!w->AllDataButton->isVisible());
 
-        // Given 摘要, 相似 and 办公 typed with a stray prefix that the cleaning drops
+        // Given 摘要, 相似 and a value typed with a stray prefix that the cleaning drops
         QTest::keyClick(w->FieldBox, Qt::Key_Down);
         QCOMPARE(w->FieldBox->currentText(), QStringLiteral("摘要"));
         enter(w->FieldBox);
@@ -100,8 +99,8 @@ private Q_SLOTS:
         QCOMPARE(w->RelationBox->currentText(), QStringLiteral("相似"));
         enter(w->RelationBox);
         QVERIFY(w->TextEdit->hasFocus());
-        QTest::keyClicks(w->TextEdit, QStringLiteral("x;办公"));
-        QCOMPARE(w->TextEdit->text(), QStringLiteral("办公"));
+        QTest::keyClicks(w->TextEdit, QStringLiteral("x;O'B"));
+        QCOMPARE(w->TextEdit->text(), QStringLiteral("O'B"));
         w->AddButton->click();
         QVERIFY(w->OKButton->isEnabled());
 
@@ -129,8 +128,8 @@ private Q_SLOTS:
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QVERIFY(!find.AllData());
         QCOMPARE(rendered(find.Conditions()),
-                 (QStringList{"MONEY_TEXT_NOTE Like  '%办公%'", " and MONEY_TYPE_ID =  'G001'"}));
-        QCOMPARE(find.DisplayText(), QStringLiteral(" 摘要 相似 办公 并且 账款类别 等于 收入"));
+                 (QStringList{"MONEY_TEXT_NOTE Like  '%O''B%'", " and MONEY_TYPE_ID =  'G001'"}));
+        QCOMPARE(find.DisplayText(), QStringLiteral(" 摘要 相似 O'B 并且 账款类别 等于 收入"));
     }
 
     void removeConfirmAndAllData()
