@@ -69,6 +69,12 @@ FindCondition::Built built(const std::variant<FindCondition::Built, FindConditio
     return std::get<FindCondition::Built>(made);
 }
 
+// Adds a row to the current table, its values in the order of the columns.
+template <typename... Values> void row(const char *name, const Values &...values)
+{
+    (QTest::newRow(name) << ... << values);
+}
+
 } // namespace
 
 class TestFindCondition : public QObject
@@ -83,195 +89,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picked");
-        QTest::addColumn<QString>("text_");
+        QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("likeText");
         const QString dayOfS2 = "(10000 * EXTRACT(YEAR FROM S2) +100 * EXTRACT(Month FROM S2)) + EXTRACT(DAY FROM S2)";
         const QString dayOfF = "(10000 * EXTRACT(YEAR FROM F) +100 * EXTRACT(Month FROM F)) + EXTRACT(DAY FROM F)";
         const QString bfTemplate = "  K IN (SELECT K FROM G WHERE * ) ";
-        QTest::newRow("T text") << "T"
-                                << "C"
-                                << "办公"
-                                << ""
-                                << "F %R '办公'"
-                                << "F %R '%办公%'";
-        QTest::newRow("T number") << "T"
-                                  << "N"
-                                  << "12.5"
-                                  << ""
-                                  << "F %R 12.5"
-                                  << "";
-        QTest::newRow("T apostrophe") << "T"
-                                      << "C"
-                                      << "O'Brien"
-                                      << ""
-                                      << "F %R 'O''Brien'"
-                                      << "F %R '%O''Brien%'";
-        QTest::newRow("LS") << "LS"
-                            << "C"
-                            << "a"
-                            << ""
-                            << "F %R 'a') "
-                            << "F %R '%a%') ";
-        QTest::newRow("LT") << "LT"
-                            << "C"
-                            << "a"
-                            << ""
-                            << "F %R 'a') "
-                            << "F %R '%a%') ";
-        QTest::newRow("DT text") << "DT"
-                                 << "C"
-                                 << "a"
-                                 << ""
-                                 << "F %R 'a'"
-                                 << "F %R '%a%'";
-        QTest::newRow("DT number") << "DT"
-                                   << "N"
-                                   << "7"
-                                   << ""
-                                   << "F %R 7"
-                                   << "";
-        QTest::newRow("DT number, no number") << "DT"
-                                              << "N"
-                                              << "7 or 1=1"
-                                              << ""
-                                              << "F %R '7 or 1=1'"
-                                              << "";
-        QTest::newRow("LDT") << "LDT"
-                             << "C"
-                             << "a"
-                             << ""
-                             << "F %R 'a')"
-                             << "F %R '%a%')";
-        QTest::newRow("Y date") << "Y"
-                                << "D"
-                                << "2007-11"
-                                << ""
-                                << "100 *  Extract(YEAR FROM F) +  EXTRACT(MONTH FROM F) %R 200711"
-                                << "";
-        QTest::newRow("Y text") << "Y"
-                                << "C"
-                                << "2007-11"
-                                << ""
-                                << "F %R '2007年11月'"
-                                << "";
-        QTest::newRow("D date") << "D"
-                                << "D"
-                                << "2000-08-08"
-                                << "" << dayOfF + " %R 20000808"
-                                << "";
-        QTest::newRow("D text") << "D"
-                                << "C"
-                                << "2000-08-08"
-                                << ""
-                                << "F %R '2000-08-08'"
-                                << "";
-        QTest::newRow("DLS") << "DLS"
-                             << "D"
-                             << "2000-08-08"
-                             << ""
-                             << "F " + dayOfS2 + " %R 20000808)"
-                             << "";
-        QTest::newRow("DS text") << "DS"
-                                 << "C"
-                                 << "x"
-                                 << ""
-                                 << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 'x') "
-                                 << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%x%') ";
-        QTest::newRow("DS number") << "DS"
-                                   << "N"
-                                   << "5"
-                                   << ""
-                                   << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 5) "
-                                   << "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%5%') ";
-        QTest::newRow("DSF") << "DSF"
-                             << "C"
-                             << "x"
-                             << ""
-                             << "F %R 'x'"
-                             << "F %R '%x%'";
-        QTest::newRow("BS: the picked condition") << "BS"
-                                                  << "C"
-                                                  << "一类"
-                                                  << "F IN (1, 2)"
-                                                  << "F IN (1, 2)"
-                                                  << "F IN (1, 2)";
-        QTest::newRow("LBS") << "LBS"
-                             << "C"
-                             << "一类"
-                             << " IN (1, 2)"
-                             << "F IN (1, 2))"
-                             << "F IN (1, 2))";
-        QTest::newRow("BF: condition in the template")
-            << "BF"
-            << "C"
-            << "办公" << bfTemplate << "K IN (SELECT K FROM G WHERE F %R '办公' )"
-            << "K IN (SELECT K FROM G WHERE F %R '%办公%' )";
-        QTest::newRow("BF: template without *") << "BF"
-                                                << "C"
-                                                << "办公"
-                                                << "K = 1"
-                                                << "K = 1"
-                                                << "K = 1";
-        QTest::newRow("BT ignores the relation") << "BT"
-                                                 << "C"
-                                                 << "x"
-                                                 << ""
-                                                 << "F LIKE '%x%'"
-                                                 << "F LIKE '%x%'";
-        QTest::newRow("ES text") << "ES"
-                                 << "C"
-                                 << "收入"
-                                 << "G001"
-                                 << "S2 %R 'G001'"
-                                 << "";
-        QTest::newRow("ES number") << "ES"
-                                   << "N"
-                                   << "三"
-                                   << "3"
-                                   << "S2 %R 3"
-                                   << "";
-        QTest::newRow("ESB") << "ESB"
-                             << "C"
-                             << "收入"
-                             << "G001"
-                             << "S2 %R 'G001'"
-                             << "";
-        QTest::newRow("ELS") << "ELS"
-                             << "C"
-                             << "收入"
-                             << "G001"
-                             << "S2 %R 'G001')"
-                             << "";
-        QTest::newRow("B text") << "B"
-                                << "C"
-                                << "现金"
-                                << ""
-                                << "F %R '现金'"
-                                << "";
-        QTest::newRow("B number") << "B"
-                                  << "N"
-                                  << "2"
-                                  << ""
-                                  << "F %R 2"
-                                  << "";
-        QTest::newRow("B number, no number: quoted") << "B"
-                                                     << "N"
-                                                     << "x'"
-                                                     << ""
-                                                     << "F %R 'x'''"
-                                                     << "";
-        QTest::newRow("BLS") << "BLS"
-                             << "C"
-                             << "a"
-                             << ""
-                             << "F %R 'a') "
-                             << "";
-        QTest::newRow("S") << "S"
-                           << "C"
-                           << "a"
-                           << ""
-                           << "F %R 'a'"
-                           << "F %R '%a%'";
+        row("T text", "T", "C", "办公", "", "F %R '办公'", "F %R '%办公%'");
+        row("T number", "T", "N", "12.5", "", "F %R 12.5", "");
+        row("T apostrophe", "T", "C", "O'Brien", "", "F %R 'O''Brien'", "F %R '%O''Brien%'");
+        row("LS", "LS", "C", "a", "", "F %R 'a') ", "F %R '%a%') ");
+        row("LT", "LT", "C", "a", "", "F %R 'a') ", "F %R '%a%') ");
+        row("DT text", "DT", "C", "a", "", "F %R 'a'", "F %R '%a%'");
+        row("DT number", "DT", "N", "7", "", "F %R 7", "");
+        row("DT number, no number", "DT", "N", "7 or 1=1", "", "F %R '7 or 1=1'", "");
+        row("LDT", "LDT", "C", "a", "", "F %R 'a')", "F %R '%a%')");
+        row("Y date", "Y", "D", "2007-11", "", "100 *  Extract(YEAR FROM F) +  EXTRACT(MONTH FROM F) %R 200711", "");
+        row("Y text", "Y", "C", "2007-11", "", "F %R '2007年11月'", "");
+        row("D date", "D", "D", "2000-08-08", "", dayOfF + " %R 20000808", "");
+        row("D text", "D", "C", "2000-08-08", "", "F %R '2000-08-08'", "");
+        row("DLS", "DLS", "D", "2000-08-08", "", "F " + dayOfS2 + " %R 20000808)", "");
+        row("DS text", "DS", "C", "x", "", "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 'x') ",
+            "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%x%') ");
+        row("DS number", "DS", "N", "5", "", "S2 IN (SELECT C2 FROM T2 WHERE W2 %R 5) ",
+            "S2 IN (SELECT C2 FROM T2 WHERE W2 %R '%5%') ");
+        row("DSF", "DSF", "C", "x", "", "F %R 'x'", "F %R '%x%'");
+        row("BS: the picked condition", "BS", "C", "一类", "F IN (1, 2)", "F IN (1, 2)", "F IN (1, 2)");
+        row("LBS", "LBS", "C", "一类", " IN (1, 2)", "F IN (1, 2))", "F IN (1, 2))");
+        row("BF: condition in the template", "BF", "C", "办公", bfTemplate, "K IN (SELECT K FROM G WHERE F %R '办公' )",
+            "K IN (SELECT K FROM G WHERE F %R '%办公%' )");
+        row("BF: template without *", "BF", "C", "办公", "K = 1", "K = 1", "K = 1");
+        row("BT ignores the relation", "BT", "C", "x", "", "F LIKE '%x%'", "F LIKE '%x%'");
+        row("ES text", "ES", "C", "收入", "G001", "S2 %R 'G001'", "");
+        row("ES number", "ES", "N", "三", "3", "S2 %R 3", "");
+        row("ESB", "ESB", "C", "收入", "G001", "S2 %R 'G001'", "");
+        row("ELS", "ELS", "C", "收入", "G001", "S2 %R 'G001')", "");
+        row("B text", "B", "C", "现金", "", "F %R '现金'", "");
+        row("B number", "B", "N", "2", "", "F %R 2", "");
+        row("B number, no number: quoted", "B", "N", "x'", "", "F %R 'x'''", "");
+        row("BLS", "BLS", "C", "a", "", "F %R 'a') ", "");
+        row("S", "S", "C", "a", "", "F %R 'a'", "F %R '%a%'");
     }
     void eachCodeEachRelation()
     {
@@ -279,13 +135,13 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, text);
         QFETCH(QString, picked);
-        QFETCH(QString, text_);
+        QFETCH(QString, condition);
         QFETCH(QString, likeText);
         const TFieldsData f = field(code, kind);
         const TFindConnectTypeNameArray offered = FindCondition::relationsFor(f, FindCondition::defaultRelations());
         QCOMPARE(FindCondition::isLike(offered.first()), !likeText.isEmpty());
         for (const TFindConnectTypeName &r : offered) {
-            const QString expected = FindCondition::isLike(r) ? likeText : text_;
+            const QString expected = FindCondition::isLike(r) ? likeText : condition;
             const auto made = FindCondition::build(f, f.DisplayName, &r, value(code, text, picked), Variant::Full);
             QCOMPARE(localText(made), QString(expected).replace(QStringLiteral("%R"), r.Operator + QLatin1Char(' ')));
         }
@@ -300,41 +156,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("line");
-        QTest::newRow("like: two blanks after Like") << "T"
-                                                     << "C"
-                                                     << "Like"
-                                                     << "办公"
-                                                     << ""
-                                                     << "F Like  '%办公%'"
-                                                     << " 字段 相似 办公";
-        QTest::newRow("Y shows year and month") << "Y"
-                                                << "C"
-                                                << ">="
-                                                << "2007-11"
-                                                << ""
-                                                << "F >=  '2007年11月'"
-                                                << " 字段 大于等于 2007年11月";
-        QTest::newRow("BF with @: relation fixed at equal") << "BF"
-                                                            << "C"
-                                                            << "<>"
-                                                            << "办公"
-                                                            << " * AND K = 1@note"
-                                                            << "F =  '办公' AND K = 1"
-                                                            << " 字段 等于 办公";
-        QTest::newRow("BS: relation disabled") << "BS"
-                                               << "C"
-                                               << "<>"
-                                               << "一类"
-                                               << "K = 1"
-                                               << "K = 1"
-                                               << " 字段 等于 一类";
-        QTest::newRow("alias") << "DSF"
-                               << "C"
-                               << "="
-                               << "x"
-                               << ""
-                               << "A.F =  'x'"
-                               << " 字段 等于 x";
+        row("like: two blanks after Like", "T", "C", "Like", "办公", "", "F Like  '%办公%'", " 字段 相似 办公");
+        row("Y shows year and month", "Y", "C", ">=", "2007-11", "", "F >=  '2007年11月'", " 字段 大于等于 2007年11月");
+        row("BF with @: relation fixed at equal", "BF", "C", "<>", "办公", " * AND K = 1@note", "F =  '办公' AND K = 1",
+            " 字段 等于 办公");
+        row("BS: relation disabled", "BS", "C", "<>", "一类", "K = 1", "K = 1", " 字段 等于 一类");
+        row("alias", "DSF", "C", "=", "x", "", "A.F =  'x'", " 字段 等于 x");
     }
     void lineShowsFieldRelationAndValue()
     {
@@ -364,81 +191,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("message");
         QTest::addColumn<Focus>("focus");
-        QTest::newRow("no value") << "T"
-                                  << "C"
-                                  << ""
-                                  << ""
-                                  << "必须有一个查找的值" << Focus::Value;
-        QTest::newRow("typed number that is none") << "T"
-                                                   << "N"
-                                                   << "1.2.3"
-                                                   << ""
-                                                   << "查找的值必须是一个数" << Focus::Value;
-        QTest::newRow("no year") << "Y"
-                                 << "D"
-                                 << "-11"
-                                 << ""
-                                 << "必须有一个查找的年份" << Focus::Year;
-        QTest::newRow("year 07") << "Y"
-                                 << "D"
-                                 << "07-11"
-                                 << ""
-                                 << "错误的年份,正确的年份如2000年是:“2000”" << Focus::Year;
-        QTest::newRow("year with a letter") << "Y"
-                                            << "D"
-                                            << "20o7-11"
-                                            << ""
-                                            << "错误的年份,正确的年份如2000年是:“2000”" << Focus::Year;
-        QTest::newRow("no month") << "Y"
-                                  << "D"
-                                  << "2007-"
-                                  << ""
-                                  << "必须有一个查找的月份" << Focus::Month;
-        QTest::newRow("month 8") << "Y"
-                                 << "D"
-                                 << "2007-8"
-                                 << ""
-                                 << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
-        QTest::newRow("month 13") << "Y"
-                                  << "D"
-                                  << "2007-13"
-                                  << ""
-                                  << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
-        QTest::newRow("month with a quote") << "Y"
-                                            << "C"
-                                            << "2007-1'"
-                                            << ""
-                                            << "错误的月份,正确的月份如8月是:“08”" << Focus::Month;
-        QTest::newRow("no date") << "D"
-                                 << "D"
-                                 << ""
-                                 << ""
-                                 << "必须有一个查找的日期" << Focus::Value;
-        QTest::newRow("short date") << "D"
-                                    << "D"
-                                    << "2000-8-8"
-                                    << ""
-                                    << "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”" << Focus::Value;
-        QTest::newRow("no such day") << "DLS"
-                                     << "D"
-                                     << "2000-02-30"
-                                     << ""
-                                     << "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”" << Focus::Value;
-        QTest::newRow("ES typed by hand") << "ES"
-                                          << "C"
-                                          << "G001"
-                                          << ""
-                                          << "必须从弹出的窗口里选择一个值" << Focus::Value;
-        QTest::newRow("empty pick edit") << "DS"
-                                         << "C"
-                                         << ""
-                                         << ""
-                                         << "必须有一个查找的值" << Focus::Value;
-        QTest::newRow("BS not picked") << "BS"
-                                       << "C"
-                                       << "x"
-                                       << ""
-                                       << "必须从弹出的窗口里选择一个值" << Focus::Value;
+        row("no value", "T", "C", "", "", "必须有一个查找的值", Focus::Value);
+        row("typed number that is none", "T", "N", "1.2.3", "", "查找的值必须是一个数", Focus::Value);
+        row("no year", "Y", "D", "-11", "", "必须有一个查找的年份", Focus::Year);
+        row("year 07", "Y", "D", "07-11", "", "错误的年份,正确的年份如2000年是:“2000”", Focus::Year);
+        row("year with a letter", "Y", "D", "20o7-11", "", "错误的年份,正确的年份如2000年是:“2000”", Focus::Year);
+        row("no month", "Y", "D", "2007-", "", "必须有一个查找的月份", Focus::Month);
+        row("month 8", "Y", "D", "2007-8", "", "错误的月份,正确的月份如8月是:“08”", Focus::Month);
+        row("month 13", "Y", "D", "2007-13", "", "错误的月份,正确的月份如8月是:“08”", Focus::Month);
+        row("month with a quote", "Y", "C", "2007-1'", "", "错误的月份,正确的月份如8月是:“08”", Focus::Month);
+        row("no date", "D", "D", "", "", "必须有一个查找的日期", Focus::Value);
+        row("short date", "D", "D", "2000-8-8", "", "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”",
+            Focus::Value);
+        row("no such day", "DLS", "D", "2000-02-30", "", "错误的日期格式,正确的日期格式如2000年8月8日是:“2000-08-08”",
+            Focus::Value);
+        row("ES typed by hand", "ES", "C", "G001", "", "必须从弹出的窗口里选择一个值", Focus::Value);
+        row("empty pick edit", "DS", "C", "", "", "必须有一个查找的值", Focus::Value);
+        row("BS not picked", "BS", "C", "x", "", "必须从弹出的窗口里选择一个值", Focus::Value);
     }
     void refusals()
     {
@@ -484,30 +253,18 @@ private Q_SLOTS:
         QTest::addColumn<TSqlType>("sqlType");
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("simple");
-        QTest::newRow("LS like") << "LS"
-                                 << "C"
-                                 << "Like" << TSqlType::urStandard << "F Like  '%a%') "
-                                 << "F Like '%a%')";
-        QTest::newRow("BLS") << "BLS"
-                             << "C"
-                             << "=" << TSqlType::urStandard << "F =  'a') "
-                             << "F = 'a')";
-        QTest::newRow("DS") << "DS"
-                            << "C"
-                            << "<>" << TSqlType::urStandard << "S2 IN (SELECT C2 FROM T2 WHERE W2 <>  'a') "
-                            << "S2 IN (SELECT C2 FROM T2 WHERE W2 <> 'a')";
-        QTest::newRow("ELS") << "ELS"
-                             << "C"
-                             << "=" << TSqlType::urStandard << "S2 =  'a')"
-                             << "S2 = 'a')";
-        QTest::newRow("number, server dialect") << "T"
-                                                << "N"
-                                                << "=" << TSqlType::urSql_Server << "ISNULL(F,0) =  5"
-                                                << "F = 5";
-        QTest::newRow("Y, access dialect") << "Y"
-                                           << "D"
-                                           << "=" << TSqlType::urAccess << "100 * YEAR(F) +  MONTH(F) =  200711"
-                                           << "100 * YEAR(F) +  MONTH(F) = 200711";
+        row("LS like", "LS", "C", "Like", TSqlType::urStandard, "F Like  '%a%') ", "F Like '%a%')");
+        row("BLS", "BLS", "C", "=", TSqlType::urStandard, "F =  'a') ", "F = 'a')");
+        row("DS", "DS", "C", "<>", TSqlType::urStandard, "S2 IN (SELECT C2 FROM T2 WHERE W2 <>  'a') ",
+            "S2 IN (SELECT C2 FROM T2 WHERE W2 <> 'a')");
+        row("ELS", "ELS", "C", "=", TSqlType::urStandard, "S2 =  'a')", "S2 = 'a')");
+        row("number, server dialect", "T", "N", "=", TSqlType::urSql_Server, "ISNULL(F,0) =  5", "F = 5");
+        row("Y, access dialect", "Y", "D", "=", TSqlType::urAccess, "100 * YEAR(F) +  MONTH(F) =  200711",
+            "100 * YEAR(F) +  MONTH(F) = 200711");
+        row("D, access dialect", "D", "D", ">=", TSqlType::urAccess,
+            "(10000 * YEAR(F) +100 * MONTH(F)) + DAY(F) >=  20000808",
+            "(10000 * YEAR(F) +100 * MONTH(F)) + DAY(F) >= 20000808");
+        row("D, server dialect", "D", "D", "=", TSqlType::urSql_Server, "F =  '2000-08-08'", "F = '2000-08-08'");
     }
     void simpleDialog()
     {
@@ -518,6 +275,7 @@ private Q_SLOTS:
         const TFieldsData f = field(code, kind);
         const TFindConnectTypeName r = relation(op);
         const QString text = code == QLatin1String("Y")   ? QStringLiteral("2007-11")
+                             : code == QLatin1String("D") ? QStringLiteral("2000-08-08")
                              : kind == QLatin1String("N") ? QStringLiteral("5")
                                                           : QStringLiteral("a");
         const QString picked = code == QLatin1String("ELS") ? QStringLiteral("a") : QString();
@@ -548,13 +306,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<Variant>("variant");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("trimmed") << "  办公 " << Variant::Full << "办公";
-        QTest::newRow("full-width ； twice at most") << "a；b；c；d" << Variant::Full << "c；d";
-        QTest::newRow("from ? on") << "abc?d;e" << Variant::Full << "abc";
-        QTest::newRow("; three times at most") << "a;b;c;d;e" << Variant::Full << "d;e";
-        QTest::newRow("all three") << "x；y;z?w" << Variant::Full << "z";
-        QTest::newRow("full-width ？ kept") << "ab？c" << Variant::Full << "ab？c";
-        QTest::newRow("simple: from ？ on") << "ab？c" << Variant::Simple << "ab";
+        row("trimmed", "  办公 ", Variant::Full, "办公");
+        row("full-width ； twice at most", "a；b；c；d", Variant::Full, "c；d");
+        row("from ? on", "abc?d;e", Variant::Full, "abc");
+        row("; three times at most", "a;b;c;d;e", Variant::Full, "d;e");
+        row("all three", "x；y;z?w", Variant::Full, "z");
+        row("full-width ？ kept", "ab？c", Variant::Full, "ab？c");
+        row("simple: from ？ on", "ab？c", Variant::Simple, "ab");
     }
     void cleaning()
     {
@@ -619,96 +377,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("Y =") << "Y"
-                             << "D"
-                             << "MONEY_DATE"
-                             << "="
-                             << "2007-11"
-                             << "2,3";
-        QTest::newRow("Y <>") << "Y"
-                              << "D"
-                              << "MONEY_DATE"
-                              << "<>"
-                              << "2007-11"
-                              << "1,4,5";
-        QTest::newRow("Y <=") << "Y"
-                              << "D"
-                              << "MONEY_DATE"
-                              << "<="
-                              << "2007-11"
-                              << "1,2,3";
-        QTest::newRow("Y >=") << "Y"
-                              << "D"
-                              << "MONEY_DATE"
-                              << ">="
-                              << "2007-11"
-                              << "2,3,4,5";
-        QTest::newRow("Y = January") << "Y"
-                                     << "D"
-                                     << "MONEY_DATE"
-                                     << "="
-                                     << "2008-01"
-                                     << "5";
-        QTest::newRow("Y >= December") << "Y"
-                                       << "D"
-                                       << "MONEY_DATE"
-                                       << ">="
-                                       << "2007-12"
-                                       << "4,5";
-        QTest::newRow("D =") << "D"
-                             << "D"
-                             << "MONEY_DATE"
-                             << "="
-                             << "2007-11-30"
-                             << "3";
-        QTest::newRow("D <>") << "D"
-                              << "D"
-                              << "MONEY_DATE"
-                              << "<>"
-                              << "2007-11-30"
-                              << "1,2,4,5";
-        QTest::newRow("D <=") << "D"
-                              << "D"
-                              << "MONEY_DATE"
-                              << "<="
-                              << "2007-11-30"
-                              << "1,2,3";
-        QTest::newRow("D >=") << "D"
-                              << "D"
-                              << "MONEY_DATE"
-                              << ">="
-                              << "2007-11-30"
-                              << "3,4,5";
-        QTest::newRow("D slashes") << "D"
-                                   << "D"
-                                   << "MONEY_DATE"
-                                   << "="
-                                   << "2008/01/15"
-                                   << "5";
-        QTest::newRow("apostrophe =") << "T"
-                                      << "C"
-                                      << "MONEY_TEXT_NOTE"
-                                      << "="
-                                      << "O'Brien"
-                                      << "4";
-        QTest::newRow("apostrophe like") << "T"
-                                         << "C"
-                                         << "MONEY_TEXT_NOTE"
-                                         << "Like"
-                                         << "'Bri"
-                                         << "4";
-        QTest::newRow("number >=") << "T"
-                                   << "N"
-                                   << "MONEY_INTO_NUMBER"
-                                   << ">="
-                                   << "30"
-                                   << "3,4,5";
-        QTest::newRow("number from a list") << "B"
-                                            << "N"
-                                            << "MONEY_INTO_NUMBER"
-                                            << "="
-                                            << "20.50"
-                                            << "2";
+        row("Y =", "Y", "D", "MONEY_DATE", "=", "2007-11", "2,3");
+        row("Y <>", "Y", "D", "MONEY_DATE", "<>", "2007-11", "1,4,5");
+        row("Y <=", "Y", "D", "MONEY_DATE", "<=", "2007-11", "1,2,3");
+        row("Y >=", "Y", "D", "MONEY_DATE", ">=", "2007-11", "2,3,4,5");
+        row("Y = January", "Y", "D", "MONEY_DATE", "=", "2008-01", "5");
+        row("Y >= December", "Y", "D", "MONEY_DATE", ">=", "2007-12", "4,5");
+        row("D =", "D", "D", "MONEY_DATE", "=", "2007-11-30", "3");
+        row("D <>", "D", "D", "MONEY_DATE", "<>", "2007-11-30", "1,2,4,5");
+        row("D <=", "D", "D", "MONEY_DATE", "<=", "2007-11-30", "1,2,3");
+        row("D >=", "D", "D", "MONEY_DATE", ">=", "2007-11-30", "3,4,5");
+        row("D slashes", "D", "D", "MONEY_DATE", "=", "2008/01/15", "5");
+        row("apostrophe =", "T", "C", "MONEY_TEXT_NOTE", "=", "O'Brien", "4");
+        row("apostrophe like", "T", "C", "MONEY_TEXT_NOTE", "Like", "'Bri", "4");
+        row("number >=", "T", "N", "MONEY_INTO_NUMBER", ">=", "30", "3,4,5");
+        row("number from a list", "B", "N", "MONEY_INTO_NUMBER", "=", "20.50", "2");
     }
     void selectsTheRows()
     {
