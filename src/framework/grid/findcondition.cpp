@@ -292,6 +292,51 @@ Made picked(const Composer &c, const QString &code, const FindCondition::Value &
     return s;
 }
 
+// The condition of one find code; the codes are those offeredFields() lets through.
+Made conditionFor(const Composer &c, const TFieldsData &field, const QString &code, const FindCondition::Value &value)
+{
+    const auto is = [&code](std::initializer_list<const char *> codes) {
+        for (const char *one : codes)
+            if (code == QLatin1String(one))
+                return true;
+        return false;
+    };
+    if (is({"T", "LS", "LT"}))
+        return typedOrChosen(c, code, value.text, true);
+    if (is({"B", "BLS", "S"}))
+        return typedOrChosen(c, code, value.text, false);
+    if (is({"Y"}))
+        return yearMonth(c, field, value);
+    if (is({"D", "DLS"}))
+        return day(c, code, value.text);
+    if (is({"DS"}))
+        return subSelect(c, field, value.text);
+    if (is({"BF"}))
+        return fromTemplate(c, value);
+    if (is({"ES", "ESB", "ELS"}))
+        return picked(c, code, value);
+    if (is({"DSF", "DT", "LDT"})) {
+        SqlStatement s = c.compare(c.column(), value.text);
+        if (code == QLatin1String("LDT"))
+            s << ")";
+        return s;
+    }
+    if (is({"BS", "LBS"})) {
+        // Without a condition from the pick window there would be nothing to search by.
+        if (!value.pickedValue)
+            return refuse("必须从弹出的窗口里选择一个值");
+        if (code == QLatin1String("BS"))
+            return SqlStatement(*value.pickedValue);
+        return SqlStatement(field.FieldName + *value.pickedValue + QLatin1Char(')'));
+    }
+    if (is({"BT"})) {
+        SqlStatement s(c.column() + QStringLiteral(" LIKE "));
+        s.text(QLatin1Char('%') + value.text + QLatin1Char('%'));
+        return s;
+    }
+    return refuse("必须有一个查找字段", FindCondition::Focus::Field);
+}
+
 } // namespace
 
 TFindConnectTypeNameArray FindCondition::defaultRelations()
@@ -430,38 +475,7 @@ FindCondition::build(const TFieldsData &field, const QString &caption, const TFi
     if (pick && value.text.isEmpty() && input.picker == Picker::Window)
         return refuse("必须有一个查找的值");
 
-    Made made = refuse("必须有一个查找字段", Focus::Field);
-    if (code == QLatin1String("T") || code == QLatin1String("LS") || code == QLatin1String("LT"))
-        made = typedOrChosen(c, code, value.text, true);
-    else if (code == QLatin1String("B") || code == QLatin1String("BLS") || code == QLatin1String("S"))
-        made = typedOrChosen(c, code, value.text, false);
-    else if (code == QLatin1String("Y"))
-        made = yearMonth(c, field, value);
-    else if (code == QLatin1String("D") || code == QLatin1String("DLS"))
-        made = day(c, code, value.text);
-    else if (code == QLatin1String("DS"))
-        made = subSelect(c, field, value.text);
-    else if (code == QLatin1String("BF"))
-        made = fromTemplate(c, value);
-    else if (code == QLatin1String("ES") || code == QLatin1String("ESB") || code == QLatin1String("ELS"))
-        made = picked(c, code, value);
-    else if (code == QLatin1String("DSF") || code == QLatin1String("DT") || code == QLatin1String("LDT")) {
-        SqlStatement s = c.compare(c.column(), value.text);
-        if (code == QLatin1String("LDT"))
-            s << ")";
-        made = s;
-    } else if (code == QLatin1String("BS") || code == QLatin1String("LBS")) {
-        if (!value.pickedValue)
-            made = refuse("必须从弹出的窗口里选择一个值");
-        else if (code == QLatin1String("BS"))
-            made = SqlStatement(*value.pickedValue);
-        else
-            made = SqlStatement(field.FieldName + *value.pickedValue + QLatin1Char(')'));
-    } else if (code == QLatin1String("BT")) {
-        SqlStatement s(c.column() + QStringLiteral(" LIKE "));
-        s.text(QLatin1Char('%') + value.text + QLatin1Char('%'));
-        made = s;
-    }
+    const Made made = conditionFor(c, field, code, value);
     if (auto *refusal = std::get_if<Refusal>(&made))
         return *refusal;
 
