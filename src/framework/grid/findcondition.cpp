@@ -254,6 +254,9 @@ Made fromTemplate(const Composer &c, const FindCondition::Value &value)
     const qsizetype at = pattern.indexOf(QLatin1Char('@'));
     if (at >= 0)
         pattern.truncate(at);
+    // A template of nothing but its note would search by nothing.
+    if (pattern.trimmed().isEmpty())
+        return refuse("必须从弹出的窗口里选择一个值");
     if (!pattern.contains(QLatin1Char('*')))
         return SqlStatement(pattern);
     const SqlStatement condition = c.compare(c.column(), value.text);

@@ -207,6 +207,7 @@ private Q_SLOTS:
             Focus::Value);
         row("ES typed by hand", "ES", "C", "G001", "", "必须从弹出的窗口里选择一个值", Focus::Value);
         row("empty pick edit", "DS", "C", "", "", "必须有一个查找的值", Focus::Value);
+        row("BF template of a note only", "BF", "C", "x", "@note", "必须从弹出的窗口里选择一个值", Focus::Value);
         row("BS not picked", "BS", "C", "x", "", "必须从弹出的窗口里选择一个值", Focus::Value);
     }
     void refusals()
