@@ -72,7 +72,7 @@ JournalColumns JournalColumns::build(const QList<MoneyFieldTable::Definition> &d
             out.accountBookColumns.append(def.fieldName);
         }
         add(d, QString());
-        if (def.orderType == QLatin1String("是")) {
+        if (def.orderType == QStringLiteral("是")) {
             out.sortCaptions.append(def.displayName);
             out.sortColumns.append(def.fieldName);
         }
@@ -85,7 +85,8 @@ JournalColumns JournalColumns::build(const QList<MoneyFieldTable::Definition> &d
         }
     }
 
-    add(item(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("账款类别"), 0, QStringLiteral("C")), QStringLiteral("M"));
+    add(item(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("账款类别"), 0, QStringLiteral("C")),
+        QStringLiteral("M"));
     const QList<std::pair<const char *, QString>> stamps{
         {"VERIFY_NAME", QStringLiteral("审核人员")}, {"VERIFY_DATE", QStringLiteral("审核日期")},
         {"CREATE_NAME", QStringLiteral("建档人员")}, {"CREATE_DATE", QStringLiteral("建档日期")},

@@ -54,14 +54,19 @@ QString centsExpression(const QString &column)
     return QStringLiteral("CAST(ROUND(COALESCE(%1,0) * 100) AS BIGINT)").arg(column);
 }
 
-Footers read(Database &db, const SqlStatement &condition)
+SqlStatement statement(const SqlStatement &condition)
 {
     SqlStatement s(QStringLiteral("SELECT COUNT(*),SUM(%1),SUM(%2) FROM ZB_INTO_OUT_MONEY_TABLE")
                        .arg(centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
                             centsExpression(QStringLiteral("MONEY_OUT_NUMBER"))));
     if (!condition.isEmpty())
         s.append(" WHERE ").append(condition);
-    QSqlQuery q = db.exec(s);
+    return s;
+}
+
+Footers read(Database &db, const SqlStatement &condition)
+{
+    QSqlQuery q = db.exec(statement(condition));
     Footers f;
     if (q.next()) {
         f.rows = q.value(0).toLongLong();

@@ -30,6 +30,8 @@ struct Footers
     qint64 net() const { return income - expense; }
 };
 
+// The statement read() runs: the row count and the two sums in cents.
+SqlStatement statement(const SqlStatement &condition);
 // The footers of the rows that condition selects (empty: every row), as JournalStatement's
 // condition() gives it, in one statement. Throws DatabaseError.
 Footers read(Database &db, const SqlStatement &condition);

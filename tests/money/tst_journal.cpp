@@ -48,8 +48,9 @@ void addEntry(Database &db, const QString &recordId, const QString &type, const 
 
 QString typeOf(TestDatabase &t, const QString &recordId)
 {
-    return t.scalar(QStringLiteral("SELECT MONEY_TYPE_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '%1'")
-                        .arg(recordId))
+    return t
+        .scalar(QStringLiteral("SELECT MONEY_TYPE_ID FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = '%1'")
+                    .arg(recordId))
         .toString();
 }
 
@@ -74,22 +75,12 @@ private Q_SLOTS:
     void columnsFromDefinitions()
     {
         const JournalColumns plain = JournalColumns::build(journalDefaults(), false);
-        QCOMPARE(described(plain.columns), (QStringList{"STATUS 8 C 合计",
-                                                        "MONEY_ID 13 C @Count",
-                                                        "MONEY_DATE 17 D",
-                                                        "MONEY_TEXT_FIELD1 30 C",
-                                                        "MONEY_INTO_NUMBER 10 N @Sum",
-                                                        "MONEY_OUT_NUMBER 10 N @Sum",
-                                                        "MONEY_SUM_NUMBER 10 N @Sum",
-                                                        "MONEY_EMPLOYEE_NAME 20 C",
-                                                        "MONEY_TEXT_NOTE 80 C",
-                                                        "MONEY_TYPE_NAME 0 C",
-                                                        "VERIFY_NAME 0 C",
-                                                        "VERIFY_DATE 0 D",
-                                                        "CREATE_NAME 0 C",
-                                                        "CREATE_DATE 0 D",
-                                                        "EDIT_NAME 0 C",
-                                                        "EDIT_DATE 0 D"}));
+        QCOMPARE(
+            described(plain.columns),
+            (QStringList{"STATUS 8 C 合计", "MONEY_ID 13 C @Count", "MONEY_DATE 17 D", "MONEY_TEXT_FIELD1 30 C",
+                         "MONEY_INTO_NUMBER 10 N @Sum", "MONEY_OUT_NUMBER 10 N @Sum", "MONEY_SUM_NUMBER 10 N @Sum",
+                         "MONEY_EMPLOYEE_NAME 20 C", "MONEY_TEXT_NOTE 80 C", "MONEY_TYPE_NAME 0 C", "VERIFY_NAME 0 C",
+                         "VERIFY_DATE 0 D", "CREATE_NAME 0 C", "CREATE_DATE 0 D", "EDIT_NAME 0 C", "EDIT_DATE 0 D"}));
         const TFieldsData &status = plain.columns.first();
         QCOMPARE(status.DisplayName, QStringLiteral("状态"));
         QVERIFY(status.Required);
@@ -101,16 +92,15 @@ private Q_SLOTS:
         QStringList printed;
         for (const JournalColumns::PrintField &f : plain.printFields)
             printed << f.name + QLatin1Char(':') + f.kind;
-        QCOMPARE(printed, (QStringList{"STATUS:D", "MONEY_ID:", "MONEY_DATE:", "MONEY_TEXT_FIELD1:",
-                                       "MONEY_INTO_NUMBER:", "MONEY_OUT_NUMBER:", "MONEY_SUM_NUMBER:M",
-                                       "MONEY_EMPLOYEE_NAME:", "MONEY_TEXT_NOTE:", "MONEY_TYPE_NAME:M",
-                                       "VERIFY_NAME:D", "VERIFY_DATE:D", "CREATE_NAME:D", "CREATE_DATE:D",
-                                       "EDIT_NAME:D", "EDIT_DATE:D"}));
+        QCOMPARE(printed,
+                 (QStringList{"STATUS:D", "MONEY_ID:", "MONEY_DATE:", "MONEY_TEXT_FIELD1:", "MONEY_INTO_NUMBER:",
+                              "MONEY_OUT_NUMBER:", "MONEY_SUM_NUMBER:M",
+                              "MONEY_EMPLOYEE_NAME:", "MONEY_TEXT_NOTE:", "MONEY_TYPE_NAME:M", "VERIFY_NAME:D",
+                              "VERIFY_DATE:D", "CREATE_NAME:D", "CREATE_DATE:D", "EDIT_NAME:D", "EDIT_DATE:D"}));
 
         // The account-book format widens both amounts and the net, which takes the expense's width.
         const JournalColumns book = JournalColumns::build(journalDefaults(), true);
-        QCOMPARE(book.accountBookColumns,
-                 (QStringList{"MONEY_INTO_NUMBER", "MONEY_OUT_NUMBER", "MONEY_SUM_NUMBER"}));
+        QCOMPARE(book.accountBookColumns, (QStringList{"MONEY_INTO_NUMBER", "MONEY_OUT_NUMBER", "MONEY_SUM_NUMBER"}));
         QCOMPARE(book.columns.at(6).DisplayWidth, 21);
     }
 
@@ -120,7 +110,7 @@ private Q_SLOTS:
         rows.removeIf([](const Definition &d) { return d.fieldName == QLatin1String("MONEY_OUT_NUMBER"); });
         // Out of slot order on purpose: the builder orders by slot.
         std::reverse(rows.begin(), rows.end());
-        rows[0].orderType = QStringLiteral("是"); // the note, slot 21
+        rows[0].orderType = QStringLiteral("是");     // the note, slot 21
         rows.last().orderType = QStringLiteral("是"); // the record number, slot 1
         const JournalColumns built = JournalColumns::build(rows, true);
         for (const TFieldsData &c : built.columns)
@@ -152,8 +142,8 @@ private Q_SLOTS:
                               << select + " WHERE " + search + " AND " + subtree + order;
         QTest::newRow("neither") << Search::AllData << QStringList() << "" << 0 << "" << select + order;
         QTest::newRow("root") << Search::AllData << QStringList() << "G001" << 0 << "" << select + order;
-        QTest::newRow("confirmed without pieces") << Search::Conditions << QStringList() << "G001" << 0 << ""
-                                                  << select + order;
+        QTest::newRow("confirmed without pieces")
+            << Search::Conditions << QStringList() << "G001" << 0 << "" << select + order;
         QTest::newRow("find dialog closed") << Search::Closed << QStringList() << "001002" << 3 << " ORDER BY MONEY_ID"
                                             << select + " WHERE 1 = 0 AND " + subtree + order;
         QTest::newRow("one sort choice") << Search::AllData << QStringList() << "G001" << 1 << " ORDER BY MONEY_ID"
@@ -233,8 +223,8 @@ private Q_SLOTS:
         QTest::newRow("income, no expense") << QVariant(100.0) << QVariant() << qint64(10000);
         QTest::newRow("income 100, expense 30") << QVariant(100.0) << QVariant(30.0) << qint64(7000);
         QTest::newRow("float noise") << QVariant(0.3) << QVariant(0.1) << qint64(20);
-        QTest::newRow("text read leniently") << QVariant(QStringLiteral("￥1,234.56")) << QVariant(QStringLiteral("x"))
-                                             << qint64(123456);
+        QTest::newRow("text read leniently")
+            << QVariant(QStringLiteral("￥1,234.56")) << QVariant(QStringLiteral("x")) << qint64(123456);
         QTest::newRow("expense only") << QVariant() << QVariant(12.5) << qint64(-1250);
     }
 
