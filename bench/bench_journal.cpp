@@ -15,6 +15,7 @@
 #include "money/journaltotals.h"
 #include "schema/tables.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
@@ -180,11 +181,11 @@ void configure(TZBQuery &query, Database &db, const JournalStatement &list)
     query.setStatusEditValue(QStringLiteral("未审核"));
     query.addLookupField(QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 20, QStringLiteral("MONEY_TYPE_ID"),
                          QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
-    query.addCalculatedField(QStringLiteral("MONEY_SUM_NUMBER"), FieldKind::Float,
-                             [](const DataSet &set, const RowValues &row) {
-                                 return QVariant(JournalTotals::net(set.valueIn(row, QStringLiteral("MONEY_INTO_NUMBER")),
-                                                                    set.valueIn(row, QStringLiteral("MONEY_OUT_NUMBER"))));
-                             });
+    query.addCalculatedField(
+        QStringLiteral("MONEY_SUM_NUMBER"), FieldKind::Float, [](const DataSet &set, const RowValues &row) {
+            return QVariant(JournalTotals::net(set.valueIn(row, QStringLiteral("MONEY_INTO_NUMBER")),
+                                               set.valueIn(row, QStringLiteral("MONEY_OUT_NUMBER"))));
+        });
 }
 
 // Opens the list and reads its first row as the grid paints it. Counters: the rows listed and
