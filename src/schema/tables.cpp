@@ -64,7 +64,11 @@ Table journal()
     return {QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"),
             c,
             names({"MONEY_RECORD_ID", "MONEY_ID", "MONEY_TYPE_ID"}),
-            {names({"MONEY_ID"}), names({"MONEY_TYPE_ID", "MONEY_DATE"}), names({"MONEY_DATE", "MONEY_ID"})}};
+            // The list is read in date order and filtered by category within the index; the footers
+            // sum the amounts from an index far narrower than the rows.
+            {names({"MONEY_ID"}), names({"MONEY_TYPE_ID", "MONEY_DATE"}),
+             names({"MONEY_DATE", "MONEY_ID", "MONEY_TYPE_ID"}),
+             names({"MONEY_TYPE_ID", "MONEY_INTO_NUMBER", "MONEY_OUT_NUMBER"})}};
 }
 
 Table ledger()
@@ -288,13 +292,20 @@ QString createTableStatement(const Table &table, const Spelling &spelling)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
 }
 
-QStringList createIndexStatements(const Table &table)
+QStringList createIndexStatements(const Table &table, bool ifMissing)
 {
     QStringList out;
+    const QString create = ifMissing ? QStringLiteral("CREATE INDEX IF NOT EXISTS") : QStringLiteral("CREATE INDEX");
     for (const QStringList &columns : table.indexes)
-        out.append(QStringLiteral("CREATE INDEX %1_%2_IDX ON %1 (%3)")
-                       .arg(table.name, columns.join(QLatin1Char('_')), columns.join(QStringLiteral(", "))));
+        out.append(QStringLiteral("%1 %2_%3_IDX ON %2 (%4)")
+                       .arg(create, table.name, columns.join(QLatin1Char('_')), columns.join(QStringLiteral(", "))));
     return out;
+}
+
+QStringList retiredIndexes()
+{
+    // Layout 4 widened the journal's date index by the category.
+    return {QStringLiteral("ZB_INTO_OUT_MONEY_TABLE_MONEY_DATE_MONEY_ID_IDX")};
 }
 
 } // namespace Schema

@@ -45,7 +45,8 @@ bool isRowIdColumn(const QString &name); // case-insensitive, ignoring a "TABLE.
 //   1  the tables without row ids, keyed by a primary key (a database without versionTable())
 //   2  every table with its row id, the keys as unique constraints
 //   3  the old-data function offers the add right (its options need it)
-constexpr int layoutVersion = 3;
+//   4  the journal's indexes for its list by date and category and for its footers
+constexpr int layoutVersion = 4;
 // SYS_SCHEMA_VERSION: one row, the layout version in SCHEMA_VERSION. Not among tables().
 const Table &versionTable();
 
@@ -60,7 +61,9 @@ struct Spelling
 // VARCHAR(n) text defaulting to '', INTEGER, DOUBLE PRECISION, DATE (ISO text), the blob type
 // and the row id as spelled, and the key as a UNIQUE constraint with its columns NOT NULL.
 QString createTableStatement(const Table &table, const Spelling &spelling);
-// CREATE INDEX statements for a table's further indexes.
-QStringList createIndexStatements(const Table &table);
+// CREATE INDEX statements for a table's further indexes; ifMissing: CREATE INDEX IF NOT EXISTS.
+QStringList createIndexStatements(const Table &table, bool ifMissing = false);
+// The names of indexes that earlier layouts had and this one has not.
+QStringList retiredIndexes();
 
 } // namespace Schema

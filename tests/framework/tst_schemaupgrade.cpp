@@ -51,6 +51,7 @@ private slots:
     void firstLayoutIsUpgradedOnceKeepingItsRows();
     void failedUpgradeLeavesTheDatabaseAsItWas();
     void secondLayoutOffersTheOldDataAddRight();
+    void thirdLayoutGetsTheJournalIndexes();
     void layoutsThisProgramCannotUse_data();
     void layoutsThisProgramCannotUse();
 };
@@ -143,6 +144,26 @@ void TestSchemaUpgrade::secondLayoutOffersTheOldDataAddRight()
     const QStringList upgraded = contents(db);
     QVERIFY(!Installation::upgradeDatabase(db.db()));
     QCOMPARE(contents(db), upgraded);
+}
+
+// A database of the third layout has the journal's narrower date index and neither of the
+// indexes its list and footers read: the upgrade puts them in its place and keeps the rows.
+void TestSchemaUpgrade::thirdLayoutGetsTheJournalIndexes()
+{
+    TestDatabase db;
+    JournalFixture::insertEntry(db, "1", "200703000001", QStringLiteral("未审核"));
+    const QStringList current = contents(db);
+    db->exec(QStringLiteral("DROP INDEX ZB_INTO_OUT_MONEY_TABLE_MONEY_DATE_MONEY_ID_MONEY_TYPE_ID_IDX"));
+    db->exec(QStringLiteral("DROP INDEX ZB_INTO_OUT_MONEY_TABLE_MONEY_TYPE_ID_MONEY_INTO_NUMBER_MONEY_OUT_NUMBER_IDX"));
+    db->exec(QStringLiteral("CREATE INDEX ZB_INTO_OUT_MONEY_TABLE_MONEY_DATE_MONEY_ID_IDX ON ZB_INTO_OUT_MONEY_TABLE "
+                            "(MONEY_DATE, MONEY_ID)"));
+    db->exec(QStringLiteral("UPDATE SYS_SCHEMA_VERSION SET SCHEMA_VERSION = 3"));
+    QVERIFY(contents(db) != current);
+
+    QVERIFY(Installation::upgradeDatabase(db.db()));
+
+    QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
+    QCOMPARE(contents(db), current);
 }
 
 void TestSchemaUpgrade::layoutsThisProgramCannotUse_data()

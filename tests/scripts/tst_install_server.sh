@@ -34,7 +34,7 @@ sql "CREATE TABLE invoices (id INTEGER)" "inst_other_$suffix"
 install "inst_empty_$suffix" >"$work/out" 2>&1
 check test $? -eq 0
 check test "$(sql "SELECT COUNT(*) FROM sys_program_table" "inst_empty_$suffix")" = 8
-check test "$(sql "SELECT schema_version FROM sys_schema_version" "inst_empty_$suffix")" = 3
+check test "$(sql "SELECT schema_version FROM sys_schema_version" "inst_empty_$suffix")" = 4
 check test "$(sql "SELECT add_right FROM sys_program_table WHERE program_name = '过时数据删除'" "inst_empty_$suffix")" = 是
 check grep -qx "Backend=postgresql" "$ini"
 check grep -qx "Database=inst_empty_$suffix" "$ini"

@@ -75,6 +75,8 @@ bool SchemaUpgrade::upgrade(Database &database)
         addRowIds(database);
     if (from < 3)
         offerOldDataAddRight(database);
+    if (from < 4)
+        updateIndexes(database);
     if (from == 1)
         recordCurrent(database);
     else
@@ -110,4 +112,15 @@ void SchemaUpgrade::offerOldDataAddRight(Database &database)
     SqlStatement s("UPDATE SYS_PROGRAM_TABLE SET ADD_RIGHT = ");
     s.text(QStringLiteral("是")).append(" WHERE PROGRAM_NAME = ").text(QStringLiteral("过时数据删除"));
     database.exec(s);
+}
+
+// Indexes that the layout dropped go, the ones it added are made; the others stay as they are.
+void SchemaUpgrade::updateIndexes(Database &database)
+{
+    for (const QString &index : Schema::retiredIndexes())
+        database.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index);
+    for (const Schema::Table &table : Schema::tables()) {
+        for (const QString &index : Schema::createIndexStatements(table, true))
+            database.exec(index);
+    }
 }

@@ -30,4 +30,6 @@ private:
     // Layout 3: the old-data function's row offers the add right, without which its options
     // could be given to no one.
     static void offerOldDataAddRight(Database &database);
+    // Layout 4: the journal's indexes for its list and footers.
+    static void updateIndexes(Database &database);
 };
