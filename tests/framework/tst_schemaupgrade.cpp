@@ -51,6 +51,7 @@ private slots:
     void firstLayoutIsUpgradedOnceKeepingItsRows();
     void failedUpgradeLeavesTheDatabaseAsItWas();
     void secondLayoutOffersTheOldDataAddRight();
+    void workstationUpgradingSecondFindsItDone();
     void layoutsThisProgramCannotUse_data();
     void layoutsThisProgramCannotUse();
 };
@@ -143,6 +144,29 @@ void TestSchemaUpgrade::secondLayoutOffersTheOldDataAddRight()
     const QStringList upgraded = contents(db);
     QVERIFY(!Installation::upgradeDatabase(db.db()));
     QCOMPARE(contents(db), upgraded);
+}
+
+// Two workstations start at once on a database of the first layout: the one that gets the write
+// lock second finds the upgrade done and starts without doing it again.
+void TestSchemaUpgrade::workstationUpgradingSecondFindsItDone()
+{
+    TestDatabase db;
+    JournalFixture::insertEntry(db, "1", "200703000001", QStringLiteral("未审核"));
+    FirstLayout::downgrade(db.db());
+    const std::unique_ptr<Database> first = db.connect(QStringLiteral("first"));
+    bool overtaken = false;
+    db->setFaultInjector([&](const QString &s) {
+        if (!overtaken && s.startsWith(QStringLiteral("BEGIN"))) {
+            overtaken = true;
+            Installation::upgradeDatabase(*first);
+        }
+        return false;
+    });
+    Installation::upgradeDatabase(db.db());
+    db->setFaultInjector(nullptr);
+    QVERIFY(overtaken);
+    QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + journal).toInt(), 1);
 }
 
 void TestSchemaUpgrade::layoutsThisProgramCannotUse_data()
