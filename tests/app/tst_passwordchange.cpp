@@ -123,6 +123,24 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringLiteral("old"));
     }
 
+    // The same user changes his password on another workstation between this one's check of the
+    // old password and its change: the other's password stays.
+    void passwordChangedMeanwhileStays()
+    {
+        const std::unique_ptr<Database> other = m_db->connect(QStringLiteral("second"));
+        (*m_db)->setFaultInjector([&](const QString &s) {
+            if (s.startsWith(QStringLiteral("BEGIN")))
+                other->exec(QStringLiteral("UPDATE SYS_USER_TABLE SET USE_PASSWORD = 'theirs' WHERE USE_ID = 'A01'"));
+            return false;
+        });
+        const PasswordChange::Outcome outcome =
+            PasswordChange(m_db->db(), *m_messages).change(QStringLiteral("A01"), "old", "new", "new");
+        (*m_db)->setFaultInjector(nullptr);
+        QVERIFY(!outcome.changed);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("口令改变过程发生错误")});
+        QCOMPARE(stored(), QStringLiteral("theirs"));
+    }
+
     void newPasswordLogsOnAndTheOldNoLonger()
     {
         QVERIFY(PasswordChange(m_db->db(), *m_messages).change(QStringLiteral("A01"), "old", "new ", "new").changed);

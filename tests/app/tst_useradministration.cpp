@@ -81,6 +81,12 @@ void addAdministrator(TestDatabase &db)
                             "('0001', 1, 1, '是'), ('B02', 1, 1, '是'), ('B02', 2, 1, '是')"));
 }
 
+void addUserWithoutRights(TestDatabase &db)
+{
+    db->exec(QStringLiteral("INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, USE_PASSWORD, SYS_USER, STOP_RIGHT) "
+                            "VALUES ('A09', '库管', '888', '否', '有效')"));
+}
+
 QString right(TestDatabase &db, const QString &user, int group, int function, const QString &column)
 {
     return db
@@ -248,6 +254,28 @@ private Q_SLOTS:
         QCOMPARE(m_db->count(rightsOf, QStringLiteral("USE_ID = 'A01'")), 0);
     }
 
+    // A user deleted on another workstation while his rights are shown gets no rights rows: a
+    // new user given his number later would inherit them.
+    void rightsAreNotWrittenForAUserDeletedMeanwhile()
+    {
+        const std::unique_ptr<Database> other = m_db->connect(QStringLiteral("second"));
+        RightsEditor editor(*other, *m_messages);
+        editor.chooseGroup(2);
+        editor.showUser(QStringLiteral("B02"));
+        editor.showFunction(1);
+        QVERIFY(editor.loaded());
+        UsersWindow first(m_db->db(), *m_messages);
+        QVERIFY(first.moveToUser(QStringLiteral("B02")));
+        m_messages->answer({true});
+        QVERIFY(first.users.remove());
+        m_messages->clear();
+        editor.click(RightsEditor::Edit, true);
+        QCOMPARE(m_db->count(rightsOf, QStringLiteral("USE_ID = 'B02'")), 0);
+        QCOMPARE(m_messages->texts(), QStringList{RightsEditor::goneUserMessage()});
+        QVERIFY(!editor.loaded());
+        QVERIFY(!editor.panelEnabled());
+    }
+
     void rightsBoxesFollowTheirDependencies()
     {
         RightsEditor editor(m_db->db(), *m_messages);
@@ -283,6 +311,7 @@ private Q_SLOTS:
 
     void boxesAFunctionDoesNotOfferStayOff()
     {
+        addUserWithoutRights(*m_db);
         RightsEditor editor(m_db->db(), *m_messages);
         editor.chooseGroup(1);
         editor.showUser(QStringLiteral("A09")); // a user without rights rows
@@ -303,6 +332,7 @@ private Q_SLOTS:
     // and a click then writes theirs.
     void boxesFollowTheListsAndWriteWhatTheyShow()
     {
+        addUserWithoutRights(*m_db);
         RightsEditor editor(m_db->db(), *m_messages);
         editor.chooseGroup(1);
         editor.showUser(admin);

@@ -52,6 +52,7 @@ private slots:
     void failedUpgradeLeavesTheDatabaseAsItWas();
     void secondLayoutOffersTheOldDataAddRight();
     void thirdLayoutGetsTheJournalIndexes();
+    void workstationUpgradingSecondFindsItDone();
     void layoutsThisProgramCannotUse_data();
     void layoutsThisProgramCannotUse();
 };
@@ -164,6 +165,29 @@ void TestSchemaUpgrade::thirdLayoutGetsTheJournalIndexes()
 
     QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
     QCOMPARE(contents(db), current);
+}
+
+// Two workstations start at once on a database of the first layout: the one that gets the write
+// lock second finds the upgrade done and starts without doing it again.
+void TestSchemaUpgrade::workstationUpgradingSecondFindsItDone()
+{
+    TestDatabase db;
+    JournalFixture::insertEntry(db, "1", "200703000001", QStringLiteral("未审核"));
+    FirstLayout::downgrade(db.db());
+    const std::unique_ptr<Database> first = db.connect(QStringLiteral("first"));
+    bool overtaken = false;
+    db->setFaultInjector([&](const QString &s) {
+        if (!overtaken && s.startsWith(QStringLiteral("BEGIN"))) {
+            overtaken = true;
+            Installation::upgradeDatabase(*first);
+        }
+        return false;
+    });
+    Installation::upgradeDatabase(db.db());
+    db->setFaultInjector(nullptr);
+    QVERIFY(overtaken);
+    QCOMPARE(SchemaUpgrade::version(db.db()), Schema::layoutVersion);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + journal).toInt(), 1);
 }
 
 void TestSchemaUpgrade::layoutsThisProgramCannotUse_data()

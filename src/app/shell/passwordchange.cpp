@@ -39,7 +39,7 @@ PasswordChange::Outcome PasswordChange::change(const QString &userId, const QStr
     if (GbText::byteLength(newEntry) > maxBytes)
         return refuse(QStringLiteral("新口令最多只能输入%1个字节(一个汉字占两个字节)").arg(maxBytes),
                       Field::NewPassword);
-    if (!store(userId, newEntry))
+    if (!store(userId, oldEntry, newEntry))
         return refuse(QStringLiteral("口令改变过程发生错误"), Field::NewPassword);
     m_messages.warning(QStringLiteral("口令改变成功"));
     return {true, std::nullopt};
@@ -59,13 +59,17 @@ bool PasswordChange::oldPasswordMatches(const QString &userId, const QString &ol
     return q.next();
 }
 
-bool PasswordChange::store(const QString &userId, const QString &newPassword)
+bool PasswordChange::store(const QString &userId, const QString &oldPassword, const QString &newPassword)
 {
     try {
         TransactionScope transaction(m_db);
-        QSqlQuery q = m_db.exec(QStringLiteral("Update SYS_USER_TABLE set USE_PASSWORD  = ? where  USE_ID  = ?"),
-                                {newPassword, userId});
-        // Anything but the one row of the user (it was deleted meanwhile) is no change at all.
+        // The old password is asked again here: it may have been changed on another workstation
+        // since it was checked.
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("Update SYS_USER_TABLE set USE_PASSWORD  = ? where  USE_ID  = ? and USE_PASSWORD = ?"),
+            {newPassword, userId, oldPassword});
+        // Anything but the one row of the user (deleted or given another password meanwhile) is
+        // no change at all.
         if (q.numRowsAffected() != 1)
             return false;
         transaction.commit();

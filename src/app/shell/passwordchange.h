@@ -34,7 +34,7 @@ public:
 private:
     Outcome refuse(const QString &message, Field focus);
     bool oldPasswordMatches(const QString &userId, const QString &oldPassword);
-    bool store(const QString &userId, const QString &newPassword);
+    bool store(const QString &userId, const QString &oldPassword, const QString &newPassword);
 
     Database &m_db;
     MessageSink &m_messages;

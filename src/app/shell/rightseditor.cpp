@@ -3,6 +3,7 @@
 #include "framework/messages/messagesink.h"
 #include "framework/sql/database.h"
 #include "framework/sql/sqlstatement.h"
+#include "framework/sql/transactionscope.h"
 #include "framework/system/datafunctions.h"
 #include "framework/system/rights.h"
 #include "framework/text/textfunctions.h"
@@ -34,6 +35,11 @@ int RightsEditor::rightIndex(Box box)
 {
     static const int indexes[] = {0, 3, 4, 5};
     return indexes[box];
+}
+
+QString RightsEditor::goneUserMessage()
+{
+    return QStringLiteral("该用户已被删除，不能设置其权限");
 }
 
 QList<RightsEditor::Item> RightsEditor::groups() const
@@ -131,24 +137,40 @@ void RightsEditor::write(Box box, bool granted)
     Rights(m_db).WriteRight(m_user, *m_group, *m_function, rightIndex(box), granted ? yes : QStringLiteral("否"));
 }
 
+bool RightsEditor::userExists()
+{
+    return m_db.exec(QStringLiteral("SELECT USE_ID FROM SYS_USER_TABLE WHERE USE_ID = ?"), {m_user}).next();
+}
+
 void RightsEditor::click(Box box, bool checked)
 {
     if (!m_loaded || !m_boxes[box].enabled)
         return;
-    m_boxes[box].checked = checked;
+    std::array<BoxState, BoxCount> shown = m_boxes;
+    shown[box].checked = checked;
+    QList<Box> written{box};
     if (box != Browse) {
-        write(box, checked);
         // A right of a function is of no use without seeing the function.
-        if (checked && m_boxes[Browse].enabled) {
-            m_boxes[Browse].checked = true;
-            write(Browse, true);
+        if (checked && shown[Browse].enabled) {
+            shown[Browse].checked = true;
+            written.append(Browse);
         }
+    } else if (shown[Edit].checked || shown[Print].checked || shown[Verify].checked) {
+        shown[Browse].checked = true;
+    }
+    // The user's row is read in the transaction that writes: a right written for a user deleted
+    // meanwhile would be inherited by the next user given his number.
+    TransactionScope transaction(m_db);
+    if (!userExists()) {
+        transaction.rollback();
+        clear();
+        m_messages.warning(goneUserMessage());
         return;
     }
-    const bool othersGranted = m_boxes[Edit].checked || m_boxes[Print].checked || m_boxes[Verify].checked;
-    if (othersGranted)
-        m_boxes[Browse].checked = true;
-    write(Browse, m_boxes[Browse].checked);
+    for (Box b : written)
+        write(b, shown[b].checked);
+    transaction.commit();
+    m_boxes = shown;
 }
 
 void RightsEditor::selectAll()

@@ -37,6 +37,9 @@ public:
 
     static QString caption(Box box); // " 编辑", " 浏览", " 打印", " 审核"
     static int rightIndex(Box box);  // the right's index: 0, 3, 4, 5
+    // Said when a box is clicked for a user deleted meanwhile (on another workstation); nothing
+    // is written and the boxes are cleared.
+    static QString goneUserMessage();
 
     // The groups of functions, as SYS_COMPOSE_TABLE holds them.
     QList<Item> groups() const;
@@ -69,6 +72,7 @@ private:
     void clear();
     void load();
     void write(Box box, bool granted);
+    bool userExists();
 
     Database &m_db;
     MessageSink &m_messages;

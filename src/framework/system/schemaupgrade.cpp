@@ -65,11 +65,16 @@ void SchemaUpgrade::recordCurrent(Database &database)
 
 bool SchemaUpgrade::upgrade(Database &database)
 {
-    const int from = version(database);
     // An unreadable version is refused by the identification; nothing is done to it here.
-    if (from <= 0 || from >= Schema::layoutVersion)
+    const auto needed = [](int found) { return found > 0 && found < Schema::layoutVersion; };
+    if (!needed(version(database)))
         return false;
     TransactionScope transaction(database);
+    // Read again under the write lock: another workstation starting at the same time may have
+    // upgraded the database while this one waited for it.
+    const int from = version(database);
+    if (!needed(from))
+        return false;
     // Each step brings the layout before it to its own; a database takes every step it lacks.
     if (from < 2)
         addRowIds(database);
