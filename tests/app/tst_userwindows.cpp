@@ -81,6 +81,9 @@ private Q_SLOTS:
         form->GroupBox->setCurrentIndex(0);
         form->FunctionList->setCurrentRow(0);
         QCOMPARE(form->UserList->item(1)->text(), QStringLiteral("Li Si"));
+        // The highlighted user counts as chosen: picking a function is enough to show the boxes.
+        QCOMPARE(form->UserList->currentRow(), 1);
+        QVERIFY(form->RightsPanel->isEnabled());
         QTest::mouseClick(form->UserList->viewport(), Qt::LeftButton, {},
                           form->UserList->visualItemRect(form->UserList->item(1)).center());
         QVERIFY(form->RightsPanel->isEnabled());

@@ -220,8 +220,9 @@ void TUserForm::fillUserList()
     for (int row = 0; row < Query->recordCount(); ++row)
         UserList->addItem(Query->valueAt(row, name).toString());
     UserList->setCurrentRow(Query->currentRow());
-    // The list shows the query's user now; the boxes must not show another's.
-    if (m_rights.loaded() && m_rights.loadedUser() != Query->text(QStringLiteral("USE_ID"))) {
+    // The list shows the query's user highlighted: that user is the chosen one, so the boxes show
+    // this user's rights (never another's) as soon as a function is picked.
+    if (Query->currentRow() >= 0) {
         m_rights.showUser(Query->text(QStringLiteral("USE_ID")));
         showBoxes();
     }
