@@ -315,6 +315,11 @@ Outcome EntryService::save(const std::function<void()> &store)
         return refuse(QStringLiteral("必须选择账款类别"));
     if (Outcome scope = setScope(category); !scope)
         return scope;
+    // The category may have been deleted at another workstation since it was chosen.
+    SqlStatement known("SELECT COUNT(*) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = ");
+    known.text(category);
+    if (ScalarNumber(m_db, known) < 1)
+        return refuse(wrongCategory);
     for (const QString &amount : {into, out}) {
         const DataField *field = m_journal.findField(amount);
         if (!field || withinCents(m_journal.text(amount)))

@@ -158,6 +158,7 @@ private slots:
     void auditRefusalsChangeNothing();
     void twoWorkstationsAuditOnce();
     void auditTakesStatusAsShown();
+    void categoryDeletedMeanwhileRefused();
 };
 
 void TestEntryService::numbering_data()
@@ -508,6 +509,24 @@ void TestEntryService::auditTakesStatusAsShown()
     }
     QCOMPARE(books.ledger(QStringLiteral("001"), march), (QList<qint64>{0, 1000, 300, 700}));
     QCOMPARE(ledgerViolations(books.db()), QStringList{});
+}
+
+// The category chosen was deleted at another workstation before saving: the entry would belong
+// to no category of the tree.
+void TestEntryService::categoryDeletedMeanwhileRefused()
+{
+    Books books;
+    for (const int mode : {1, 2, 3}) {
+        Desk desk(books.db(), {true, mode});
+        desk.service->setSelectedCategory({QStringLiteral("001001"), QStringLiteral("拨款")});
+        desk.run([&] { return desk.service->add(); });
+        QVERIFY(desk.journal.isEditing());
+        books.db().exec(QStringLiteral("DELETE FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '001001'"));
+        QCOMPARE(desk.service->save().message(), QStringLiteral("错误的账款类别"));
+        QVERIFY(desk.journal.isEditing());
+        QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE")), 0);
+        addCategory(books.db(), QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("拨款"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEntryService)
