@@ -315,6 +315,11 @@ Outcome EntryService::save(const std::function<void()> &store)
         return refuse(QStringLiteral("必须选择账款类别"));
     if (Outcome scope = setScope(category); !scope)
         return scope;
+    // The category may have been deleted at another workstation since it was chosen.
+    SqlStatement known("SELECT COUNT(*) FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = ");
+    known.text(category);
+    if (ScalarNumber(m_db, known) < 1)
+        return refuse(wrongCategory);
     for (const QString &amount : {into, out}) {
         const DataField *field = m_journal.findField(amount);
         if (!field || withinCents(m_journal.text(amount)))
@@ -396,10 +401,12 @@ Outcome EntryService::postAndStamp(const QString &key, const QString &shown, con
     nameOf.text(top);
     const QString topName = ScalarText(m_db, nameOf);
 
-    // Only the status columns, and only while the entry still has the status the operator saw.
+    // Only the status columns, and only while the entry still has the status the operator saw
+    // (read as the journal shows it: an entry without a status or with a padded one is included).
     const auto writeStatus = [&] {
         QSqlQuery update = m_db.exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ?, VERIFY_NAME = ?, "
-                                                    "VERIFY_DATE = ? WHERE MONEY_RECORD_ID = ? AND STATUS = ?"),
+                                                    "VERIFY_DATE = ? WHERE MONEY_RECORD_ID = ? AND "
+                                                    "COALESCE(TRIM(STATUS), '') = ?"),
                                      {newStatus, m_state.CurrentUserName, m_state.TodayText, key, shown});
         if (update.numRowsAffected() != 1)
             throw StaleStatus();

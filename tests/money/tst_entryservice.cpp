@@ -157,6 +157,8 @@ private slots:
     void auditRoundTrip();
     void auditRefusalsChangeNothing();
     void twoWorkstationsAuditOnce();
+    void auditTakesStatusAsShown();
+    void categoryDeletedMeanwhileRefused();
 };
 
 void TestEntryService::numbering_data()
@@ -486,6 +488,45 @@ void TestEntryService::twoWorkstationsAuditOnce()
     QVERIFY(!late);
     QCOMPARE(books.ledger(QStringLiteral("001"), march), (QList<qint64>{0, 12050, 2025, 10025}));
     QCOMPARE(ledgerViolations(books.db()), QStringList{});
+}
+
+// Entries written by hand or by older versions may hold no status or a padded one: the audit
+// reads them as the journal shows them.
+void TestEntryService::auditTakesStatusAsShown()
+{
+    Books books;
+    books.addEntry(QStringLiteral("R1"), QStringLiteral("A1"), QStringLiteral("001"), 10, 0);
+    books.addEntry(QStringLiteral("R2"), QStringLiteral("A2"), QStringLiteral("001"), 0, 3);
+    books.db().exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = NULL WHERE MONEY_RECORD_ID = 'R1'"));
+    books.db().exec(
+        QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = '未审核 ' WHERE MONEY_RECORD_ID = 'R2'"));
+    Desk desk(books.db(), {false, 1});
+    for (const QString &id : {QStringLiteral("R1"), QStringLiteral("R2")}) {
+        QVERIFY(desk.locate(id));
+        const Outcome outcome = desk.service->setStatus(EntryService::audited());
+        QVERIFY2(outcome, qPrintable(outcome.message()));
+        QCOMPARE(books.stored(QStringLiteral("STATUS"), id), QStringLiteral("已审核"));
+    }
+    QCOMPARE(books.ledger(QStringLiteral("001"), march), (QList<qint64>{0, 1000, 300, 700}));
+    QCOMPARE(ledgerViolations(books.db()), QStringList{});
+}
+
+// The category chosen was deleted at another workstation before saving: the entry would belong
+// to no category of the tree.
+void TestEntryService::categoryDeletedMeanwhileRefused()
+{
+    Books books;
+    for (const int mode : {1, 2, 3}) {
+        Desk desk(books.db(), {true, mode});
+        desk.service->setSelectedCategory({QStringLiteral("001001"), QStringLiteral("拨款")});
+        desk.run([&] { return desk.service->add(); });
+        QVERIFY(desk.journal.isEditing());
+        books.db().exec(QStringLiteral("DELETE FROM ZB_MONEY_INTO_OUT_TYPE_TABLE WHERE MONEY_TYPE_ID = '001001'"));
+        QCOMPARE(desk.service->save().message(), QStringLiteral("错误的账款类别"));
+        QVERIFY(desk.journal.isEditing());
+        QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE")), 0);
+        addCategory(books.db(), QStringLiteral("001001"), QStringLiteral("001"), QStringLiteral("拨款"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEntryService)
