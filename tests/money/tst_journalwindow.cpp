@@ -157,6 +157,32 @@ void TestJournalWindow::keepsTheBooksOfACategory()
     QCOMPARE(form.totals().net(), 7000);
     QCOMPARE(form.Grid->footerText(QStringLiteral("MONEY_SUM_NUMBER")).remove(QLatin1Char(',')).toDouble(), 70.0);
     QCOMPARE(form.Grid->footerText(QStringLiteral("STATUS")), QStringLiteral("合计"));
+
+    // Moving: the audited entry stays; the other refuses the root, then moves with its number.
+    const auto goTo = [&](const char *field, const QString &value) {
+        for (int row = 0; row < form.Query->recordCount(); ++row) {
+            form.Query->moveTo(row);
+            if (form.Query->value(QString::fromLatin1(field)).toString() == value)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    pickers.moneyTypes = {PickedNode{QStringLiteral("G001"), QStringLiteral("账款类别")},
+                          PickedNode{QStringLiteral("001"), QStringLiteral("收入")}};
+    form.MoveButton->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("必须选择账款类别")});
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    form.MoveButton->trigger();
+    QCOMPARE(t.scalar(QStringLiteral("SELECT MONEY_TYPE_ID||' '||MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE "
+                                     "WHERE MONEY_RECORD_ID = 'r0'"))
+                 .toString(),
+             QStringLiteral("001 200703000099"));
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    QCOMPARE(form.Query->value(QStringLiteral("MONEY_TYPE_NAME")).toString(), QStringLiteral("收入"));
+    QVERIFY(goTo("STATUS", QStringLiteral("已审核")));
+    form.MoveButton->trigger();
+    QCOMPARE(messages.texts().last(), QStringLiteral("状态是\"已审核\"的记录不能移动"));
 }
 
 QTEST_MAIN(TestJournalWindow)

@@ -8,8 +8,8 @@
 #include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/findwindow.h"
-#include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tfindformdialog.h"
+#include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tzbndbgrid.h"
 #include "framework/ui/tzbtreeview.h"
 #include "framework/ui/windowselectiondialogs.h"
@@ -144,9 +144,8 @@ void TMoneyIntoOutForm::configureQuery()
     Query->ActiveStatus = true;
     Query->setStatusEditValue(EntryService::unaudited());
     Query->setUpdateSql(EntryService::journalUpdateSql());
-    Query->addLookupField(
-        QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 40, QStringLiteral("MONEY_TYPE_ID"),
-        QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
+    Query->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 40, QStringLiteral("MONEY_TYPE_ID"),
+                          QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
     Query->addCalculatedField(
         JournalColumns::netField(), FieldKind::Float,
         [](const DataSet &set, const RowValues &row) {
@@ -194,6 +193,7 @@ void TMoneyIntoOutForm::search(bool firstShowing)
     find.AllDataTable = journalTable;
     find.setSelectionDialogs(*m_setup.dialogs);
     find.SetFindFields(m_columns.columns);
+    find.PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
     const bool confirmed = m_setup.runFind ? m_setup.runFind(find) : find.Execute();
     if (confirmed) {
         QStringList pieces;
@@ -201,8 +201,7 @@ void TMoneyIntoOutForm::search(bool firstShowing)
             for (const SqlStatement &piece : find.Conditions())
                 pieces << context().db.render(piece);
         }
-        m_statement.setSearch(find.AllData() ? JournalStatement::Search::AllData
-                                             : JournalStatement::Search::Conditions,
+        m_statement.setSearch(find.AllData() ? JournalStatement::Search::AllData : JournalStatement::Search::Conditions,
                               pieces);
         m_statement.setChosenOrder({});
         SearchLabel->setText(JournalStatement::label(m_statement.search(), find.DisplayText()));
@@ -215,12 +214,42 @@ void TMoneyIntoOutForm::search(bool firstShowing)
     }
 }
 
+std::optional<FindCondition::Picked> TMoneyIntoOutForm::pickForFind(const QString &shown, const QString &field)
+{
+    const QString name = field.toUpper();
+    if (name == QLatin1String("MONEY_DEPT_NAME")) {
+        const std::optional<PickedNode> dept =
+            m_setup.pickers->pickDept(JournalStatement::rootCode(), context().state.OrgName);
+        if (!dept)
+            return std::nullopt;
+        return FindCondition::Picked{dept->name, dept->name};
+    }
+    if (name == QLatin1String("MONEY_EMPLOYEE_NAME")) {
+        const std::optional<PickedEmployee> employee = m_setup.pickers->pickEmployee();
+        if (!employee || employee->employeeName.isEmpty())
+            return std::nullopt;
+        return FindCondition::Picked{employee->employeeName, employee->employeeName};
+    }
+    const QString table = QStringLiteral("ZB_") + name + QStringLiteral("_TABLE");
+    if (LookupValueColumn(table).isEmpty() || !name.startsWith(QLatin1String("MONEY_TEXT_FIELD")))
+        return std::nullopt;
+    QString caption = name;
+    for (const TFieldsData &column : m_columns.columns) {
+        if (column.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            caption = column.DisplayName;
+    }
+    QString text = shown;
+    if (!PickLookupValue(context().db, *m_setup.dialogs, context().messages, table, text, caption))
+        return std::nullopt;
+    return FindCondition::Picked{text, text};
+}
+
 void TMoneyIntoOutForm::load()
 {
     const int sortChoices = static_cast<int>(m_columns.sortColumns.size());
     if (m_statement.needsSortDialog(sortChoices)) {
-        m_statement.setChosenOrder(ChooseSortOrder(*m_setup.dialogs, m_columns.sortCaptions, m_columns.sortColumns,
-                                                   {}, SortChoices::defaultCaption()));
+        m_statement.setChosenOrder(ChooseSortOrder(*m_setup.dialogs, m_columns.sortCaptions, m_columns.sortColumns, {},
+                                                   SortChoices::defaultCaption()));
     }
     Query->CloseData();
     Query->setSql(context().db.render(m_statement.statement(sortChoices)));
@@ -245,8 +274,7 @@ void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)
         m_selected = {JournalStatement::rootCode(), {}};
         return;
     }
-    m_selected = {TZBTreeView::NodeCode(node),
-                  node == Tree->rootNode() ? node->text(0) : TZBTreeView::NodeName(node)};
+    m_selected = {TZBTreeView::NodeCode(node), node == Tree->rootNode() ? node->text(0) : TZBTreeView::NodeName(node)};
     m_statement.setCategory(m_selected.code);
     if (m_shown && m_selected.code != m_loadedCategory)
         load();
@@ -308,10 +336,9 @@ void TMoneyIntoOutForm::MoveClick()
         context().messages.warning(QStringLiteral("没有资金收支记录"));
         return;
     }
-    const JournalMove::Entry entry{Query->value(QStringLiteral("MONEY_RECORD_ID")).toString(),
-                                   Query->value(QStringLiteral("MONEY_ID")).toString(),
-                                   Query->value(QStringLiteral("MONEY_TYPE_ID")).toString(),
-                                   Query->value(QStringLiteral("STATUS")).toString()};
+    const JournalMove::Entry entry{
+        Query->value(QStringLiteral("MONEY_RECORD_ID")).toString(), Query->value(QStringLiteral("MONEY_ID")).toString(),
+        Query->value(QStringLiteral("MONEY_TYPE_ID")).toString(), Query->value(QStringLiteral("STATUS")).toString()};
     if (!ShowOutcome(context().messages, JournalMove::checkEntry(entry)))
         return;
     const std::optional<PickedNode> picked = m_setup.pickers->pickMoneyType();

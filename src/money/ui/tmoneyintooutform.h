@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/grid/findcondition.h"
 #include "framework/ui/tzbdform.h"
 #include "money/entryservice.h"
 #include "money/journalcolumns.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTreeWidgetItem;
@@ -74,6 +76,8 @@ private:
     void configureQuery();
     void search(bool firstShowing);
     void load();
+    // The find dialog's value button: remembered values, departments and employees.
+    std::optional<FindCondition::Picked> pickForFind(const QString &shown, const QString &field);
     void readTotals();
     void nodeSelected(QTreeWidgetItem *node);
     void openEditor(bool adding);
