@@ -53,6 +53,7 @@ class TestJournalWindow : public QObject
     Q_OBJECT
 private slots:
     void keepsTheBooksOfACategory();
+    void plainUserMayNeitherAuditNorDesign();
 };
 
 void TestJournalWindow::keepsTheBooksOfACategory()
@@ -183,6 +184,35 @@ void TestJournalWindow::keepsTheBooksOfACategory()
     QVERIFY(goTo("STATUS", QStringLiteral("已审核")));
     form.MoveButton->trigger();
     QCOMPARE(messages.texts().last(), QStringLiteral("状态是\"已审核\"的记录不能移动"));
+}
+
+void TestJournalWindow::plainUserMayNeitherAuditNorDesign()
+{
+    TestDatabase t;
+    RecordingMessages messages;
+    AppState state;
+    state.CurrentUserId = QStringLiteral("A01");
+    state.CurrentUserName = QStringLiteral("李四");
+    FormContext context{t.db(), state, messages};
+    ScriptedPickers pickers;
+    NoDialogs dialogs;
+    TMoneyIntoOutForm::Setup setup;
+    setup.pickers = &pickers;
+    setup.dialogs = &dialogs;
+    setup.runFind = [](auto &) { return true; };
+    QWidget owner;
+    TMoneyIntoOutForm form(context, &owner, setup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QVERIFY(!form.ConfirmButton->isEnabled());
+    QVERIFY(!form.AddButton->isEnabled());
+    QVERIFY(!form.SettingsButton->isVisible());
+    form.SettingsClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("只有系统管理员才能设置")});
+    // The default field definitions were written for the window's first opening.
+    QVERIFY(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_MONEY_FIELD_TABLE")).toInt() > 0);
+    QCOMPARE(form.columns().columns.first().FieldName, QStringLiteral("STATUS"));
 }
 
 QTEST_MAIN(TestJournalWindow)

@@ -272,6 +272,8 @@ void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)
     if (!node) {
         Query->CloseData();
         m_selected = {JournalStatement::rootCode(), {}};
+        m_statement.setCategory(m_selected.code);
+        m_loadedCategory.clear();
         return;
     }
     m_selected = {TZBTreeView::NodeCode(node), node == Tree->rootNode() ? node->text(0) : TZBTreeView::NodeName(node)};
@@ -367,9 +369,8 @@ void TMoneyIntoOutForm::SettingsClick()
     MoneyFieldDesignerWindow window(context().messages, this);
     if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, window))
         return;
+    // The designer has dropped every stored journal layout; the grid builds a fresh one.
     Query->CloseData();
-    context().db.exec(QStringLiteral("DELETE FROM SYS_MONEY_INTO_OUT_TABLE"));
-    context().db.exec(QStringLiteral("DELETE FROM SYS_MONEY_INTO_OUT_QUERY_TABLE"));
     buildColumns();
     Grid->layoutStale();
     load();
