@@ -22,9 +22,8 @@ int main(int argc, char **argv)
     TestDatabase db;
     QtMessageSink messages;
     MessageSink::Scope scope(messages);
-    const char *categories[][3] = {
-        {"001", "G001", "收入"}, {"001001", "001", "拨款"}, {"001002", "001", "服务收入"}, {"002", "G001", "支出"},
-        {"002001", "002", "办公费"}, {"002002", "002", "差旅费"}};
+    const char *categories[][3] = {{"001", "G001", "收入"}, {"001001", "001", "拨款"},   {"001002", "001", "服务收入"},
+                                   {"002", "G001", "支出"}, {"002001", "002", "办公费"}, {"002002", "002", "差旅费"}};
     for (const auto &c : categories)
         db->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME) "
                                 "VALUES(?,?,?)"),

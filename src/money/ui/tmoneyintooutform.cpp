@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QSplitter>
 #include <QToolBar>
@@ -67,7 +68,10 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     ConfirmButton->setText(QStringLiteral("审核"));
     ConfirmButton->setVisible(true);
     SupplementButton->setText(QStringLiteral("移动"));
-    SupplementButton->setVisible(true);
+    for (QAction *shown : {FirstButton, PriorButton, NextButton, LastButton, SupplementButton})
+        shown->setVisible(true);
+    PriorButton->setText(QStringLiteral("前一条 "));
+    SupplementButton->setIcon(QIcon::fromTheme(QStringLiteral("transform-move")));
     MoveButton = SupplementButton;
     AuditButton = ConfirmButton;
     SettingsButton = new QAction(QStringLiteral("设 置"), this);
@@ -120,6 +124,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     splitter->addWidget(Tree);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({200, 600});
     auto *layout = new QHBoxLayout(ClientPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
