@@ -1,4 +1,5 @@
 #include "app/core/startupsequence.h"
+#include "app/shell/autoidsettings.h"
 #include "app/shell/databaserights.h"
 #include "app/shell/ui/shellcommandrunner.h"
 #include "app/shell/ui/tmainform.h"
@@ -14,6 +15,7 @@
 #include "framework/ui/qtmessagesink.h"
 #include "framework/ui/widgetfunctions.h"
 #include "money/ui/tdeptform.h"
+#include "money/ui/tmoneyintooutform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 
 int main(int argc, char *argv[])
@@ -39,6 +41,11 @@ int main(int argc, char *argv[])
     TMainForm mainForm(*database, appState(), messageBoxes, rights);
     mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutTypeForm"), [&mainForm](QWidget *owner) {
         return new TMoneyIntoOutTypeForm(mainForm.formContext(), owner);
+    });
+    mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutForm"), [&mainForm, &database](QWidget *owner) {
+        TMoneyIntoOutForm::Setup setup;
+        setup.autoNumber = AutoIdSettings::read(*database, appState()).autoMoneyId;
+        return new TMoneyIntoOutForm(mainForm.formContext(), owner, std::move(setup));
     });
     mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
         auto *form = new TDeptForm(mainForm.formContext(), owner);

@@ -1,0 +1,382 @@
+#include "money/ui/tmoneyintooutform.h"
+
+#include "framework/grid/pickfunctions.h"
+#include "framework/grid/sortchoices.h"
+#include "framework/messages/messagesink.h"
+#include "framework/messages/outcome.h"
+#include "framework/query/tzbquery.h"
+#include "framework/sql/database.h"
+#include "framework/system/appstate.h"
+#include "framework/ui/findwindow.h"
+#include "framework/ui/tfindformdialog.h"
+#include "framework/ui/tzbdatasource.h"
+#include "framework/ui/tzbndbgrid.h"
+#include "framework/ui/tzbtreeview.h"
+#include "framework/ui/windowselectiondialogs.h"
+#include "money/codedhierarchy.h"
+#include "money/journalmove.h"
+#include "money/moneyfielddesigner.h"
+#include "money/moneyfieldtable.h"
+#include "money/ui/dialogpickers.h"
+#include "money/ui/moneyfielddesignerwindow.h"
+#include "money/ui/teditintooutmoneyform.h"
+#include "money/ui/tsetstatusform.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
+const QColor unauditedBackground(255, 210, 255);
+
+} // namespace
+
+TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner, Setup setup)
+    : TZBDForm(context, owner)
+    , Tree(new TZBTreeView(context.messages))
+    , Grid(new TZBNDBGrid)
+    , SearchLabel(new QLabel)
+    , m_setup(std::move(setup))
+{
+    setWindowTitle(QStringLiteral("单位收支资料管理窗口"));
+    setObjectName(QStringLiteral("MoneyIntoOutForm"));
+    RightsGroup = QStringLiteral("单位收支管理");
+    RightsFunction = QStringLiteral("单位收支数据录入编辑");
+    setMinimumSize(640, 420);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    if (!m_setup.pickers) {
+        m_ownPickers = std::make_unique<DialogPickers>(context.db, context.messages, context.state, this);
+        m_setup.pickers = m_ownPickers.get();
+    }
+    if (!m_setup.dialogs) {
+        m_ownDialogs = std::make_unique<WindowSelectionDialogs>(context, this);
+        m_setup.dialogs = m_ownDialogs.get();
+    }
+    if (!m_setup.chooseStatus) {
+        m_setup.chooseStatus = [this](const QString &current) {
+            return TSetStatusForm::choose(current, this->context().messages, this);
+        };
+    }
+
+    ConfirmButton->setText(QStringLiteral("审核"));
+    ConfirmButton->setVisible(true);
+    SupplementButton->setText(QStringLiteral("移动"));
+    for (QAction *shown : {FirstButton, PriorButton, NextButton, LastButton, SupplementButton})
+        shown->setVisible(true);
+    PriorButton->setText(QStringLiteral("前一条 "));
+    SupplementButton->setIcon(QIcon::fromTheme(QStringLiteral("transform-move")));
+    MoveButton = SupplementButton;
+    AuditButton = ConfirmButton;
+    SettingsButton = new QAction(QStringLiteral("设 置"), this);
+    SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
+    ToolBar->insertAction(CloseButton, SettingsButton);
+    connect(SettingsButton, &QAction::triggered, this, [this] { run([this] { SettingsClick(); }); });
+    // Print and export follow the report templates; until then the button stays off.
+    DS->ButtonPrint = nullptr;
+    PrintButton->setEnabled(false);
+
+    Tree->setObjectName(QStringLiteral("Tree"));
+    Tree->setDatabase(&context.db);
+    Tree->RootCode = CodedHierarchy::rootCode();
+    Tree->RootCaption = QStringLiteral("账款类别");
+    Tree->setExpandingHandler([this](QTreeWidgetItem *, int level) {
+        CodedHierarchy(CodedHierarchy::Kind::Categories).setTreeStatements(Tree->statements(), level);
+    });
+    connect(Tree, &TZBTreeView::nodeSelected, this,
+            [this](QTreeWidgetItem *node) { run([this, node] { nodeSelected(node); }); });
+
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->FormName = QStringLiteral("MoneyIntoOutForm");
+    Grid->LayoutTable = QStringLiteral("SYS_MONEY_INTO_OUT_TABLE");
+    Grid->LayoutUser = context.state.CurrentUserId;
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setOnApplyCellAttr([](DataSet &set, int row, const QString &, TZBCellAttr &attr) {
+        const int status = set.fieldIndex(QStringLiteral("STATUS"));
+        if (status < 0 || set.valueAt(row, status).toString() != EntryService::unaudited())
+            return;
+        if (row == set.currentRow()) {
+            attr.Foreground = unauditedBackground;
+        } else {
+            attr.Background = unauditedBackground;
+            attr.Foreground = QColor(Qt::black);
+        }
+    });
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (EditButton->isEnabled())
+            run([this] { EditClick(); });
+    });
+
+    SearchLabel->setObjectName(QStringLiteral("SearchLabel"));
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(SearchLabel);
+    rightLayout->addWidget(Grid, 1);
+    auto *splitter = new QSplitter(ClientPanel);
+    splitter->addWidget(Tree);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({200, 600});
+    auto *layout = new QHBoxLayout(ClientPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    configureQuery();
+    m_service = std::make_unique<EntryService>(context.db, context.state, *Query, *m_setup.pickers, numbering());
+}
+
+TMoneyIntoOutForm::~TMoneyIntoOutForm() = default;
+
+EntryService::Numbering TMoneyIntoOutForm::numbering() const
+{
+    return {m_setup.autoNumber, context().state.NumberingMode};
+}
+
+void TMoneyIntoOutForm::configureQuery()
+{
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabase(&context().db);
+    Query->setMessageSink(&context().messages);
+    Query->setTableName(journalTable);
+    Query->ActiveStatus = true;
+    Query->setStatusEditValue(EntryService::unaudited());
+    Query->setUpdateSql(EntryService::journalUpdateSql());
+    Query->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 40, QStringLiteral("MONEY_TYPE_ID"),
+                          QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
+    Query->addCalculatedField(
+        JournalColumns::netField(), FieldKind::Float,
+        [](const DataSet &set, const RowValues &row) {
+            return JournalTotals::net(set.valueIn(row, QStringLiteral("MONEY_INTO_NUMBER")),
+                                      set.valueIn(row, QStringLiteral("MONEY_OUT_NUMBER")));
+        },
+        QStringLiteral("(%1 - %2) / 100.0")
+            .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
+                 JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER"))));
+}
+
+void TMoneyIntoOutForm::buildColumns()
+{
+    MoneyFieldTable table(context().db);
+    table.writeDefaultsIfEmpty(MoneyFieldTable::DefaultSet::Journal);
+    m_columns = JournalColumns::build(table.definitions(), context().state.AccountingFormat);
+    Query->SetFieldsData(m_columns.columns);
+    Grid->SetFieldsData(m_columns.columns);
+}
+
+void TMoneyIntoOutForm::FormShow()
+{
+    TZBDForm::FormShow();
+    if (m_shown)
+        return;
+    m_shown = true;
+    SettingsButton->setVisible(context().state.IsSystemUser);
+    buildColumns();
+    Query->SetEditData({{QStringLiteral("EDIT_NAME"), context().state.CurrentUserName},
+                        {QStringLiteral("EDIT_DATE"), context().state.TodayText}});
+    m_service->registerNumbering();
+    Grid->setDataSet(Query);
+
+    Tree->BuildTree();
+    Tree->setCurrentItem(Tree->rootNode());
+    m_selected = {JournalStatement::rootCode(), Tree->RootCaption};
+    m_statement.setCategory(m_selected.code);
+    search(true);
+}
+
+void TMoneyIntoOutForm::search(bool firstShowing)
+{
+    TFindFormDialog find(context(), this);
+    find.Caption = QStringLiteral("单位收支数据");
+    find.AllDataTable = journalTable;
+    find.setSelectionDialogs(*m_setup.dialogs);
+    find.SetFindFields(m_columns.columns);
+    find.PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+    const bool confirmed = m_setup.runFind ? m_setup.runFind(find) : find.Execute();
+    if (confirmed) {
+        QStringList pieces;
+        if (!find.AllData()) {
+            for (const SqlStatement &piece : find.Conditions())
+                pieces << context().db.render(piece);
+        }
+        m_statement.setSearch(find.AllData() ? JournalStatement::Search::AllData : JournalStatement::Search::Conditions,
+                              pieces);
+        m_statement.setChosenOrder({});
+        SearchLabel->setText(JournalStatement::label(m_statement.search(), find.DisplayText()));
+        load();
+    } else if (firstShowing) {
+        // Only the first showing falls back to an empty list; a later closed dialog keeps it.
+        m_statement.setSearch(JournalStatement::Search::Closed);
+        SearchLabel->setText(JournalStatement::label(JournalStatement::Search::Closed, {}));
+        load();
+    }
+}
+
+std::optional<FindCondition::Picked> TMoneyIntoOutForm::pickForFind(const QString &shown, const QString &field)
+{
+    const QString name = field.toUpper();
+    if (name == QLatin1String("MONEY_DEPT_NAME")) {
+        const std::optional<PickedNode> dept =
+            m_setup.pickers->pickDept(JournalStatement::rootCode(), context().state.OrgName);
+        if (!dept)
+            return std::nullopt;
+        return FindCondition::Picked{dept->name, dept->name};
+    }
+    if (name == QLatin1String("MONEY_EMPLOYEE_NAME")) {
+        const std::optional<PickedEmployee> employee = m_setup.pickers->pickEmployee();
+        if (!employee || employee->employeeName.isEmpty())
+            return std::nullopt;
+        return FindCondition::Picked{employee->employeeName, employee->employeeName};
+    }
+    const QString table = QStringLiteral("ZB_") + name + QStringLiteral("_TABLE");
+    if (LookupValueColumn(table).isEmpty() || !name.startsWith(QLatin1String("MONEY_TEXT_FIELD")))
+        return std::nullopt;
+    QString caption = name;
+    for (const TFieldsData &column : m_columns.columns) {
+        if (column.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            caption = column.DisplayName;
+    }
+    QString text = shown;
+    if (!PickLookupValue(context().db, *m_setup.dialogs, context().messages, table, text, caption))
+        return std::nullopt;
+    return FindCondition::Picked{text, text};
+}
+
+void TMoneyIntoOutForm::load()
+{
+    const int sortChoices = static_cast<int>(m_columns.sortColumns.size());
+    if (m_statement.needsSortDialog(sortChoices)) {
+        m_statement.setChosenOrder(ChooseSortOrder(*m_setup.dialogs, m_columns.sortCaptions, m_columns.sortColumns, {},
+                                                   SortChoices::defaultCaption()));
+    }
+    Query->CloseData();
+    Query->setSql(context().db.render(m_statement.statement(sortChoices)));
+    m_loadedCategory = m_statement.category();
+    Query->OpenData();
+    for (const QString &name : JournalColumns::alwaysShown()) {
+        if (DataField *field = Query->findField(name))
+            field->setVisible(true);
+    }
+    readTotals();
+}
+
+void TMoneyIntoOutForm::readTotals()
+{
+    m_totals = JournalTotals::read(context().db, m_statement.condition());
+}
+
+void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)
+{
+    if (!node) {
+        Query->CloseData();
+        m_selected = {JournalStatement::rootCode(), {}};
+        m_statement.setCategory(m_selected.code);
+        m_loadedCategory.clear();
+        return;
+    }
+    m_selected = {TZBTreeView::NodeCode(node), node == Tree->rootNode() ? node->text(0) : TZBTreeView::NodeName(node)};
+    m_statement.setCategory(m_selected.code);
+    if (m_shown && m_selected.code != m_loadedCategory)
+        load();
+}
+
+void TMoneyIntoOutForm::openEditor(bool adding)
+{
+    Query->setUpdateSql(EntryService::journalUpdateSql());
+    TEditIntoOutMoneyForm::Setup setup;
+    setup.journal = Query;
+    setup.pickers = m_setup.pickers;
+    setup.dialogs = m_setup.dialogs;
+    setup.numbering = numbering();
+    setup.selectedCategory = m_selected;
+    setup.rights = WindowRights;
+    setup.startAdding = adding;
+    setup.chooseStatus = m_setup.chooseStatus;
+    {
+        TEditIntoOutMoneyForm editor(context(), this, setup);
+        if (m_setup.runEditor)
+            m_setup.runEditor(editor);
+        else
+            editor.exec();
+    }
+    m_service->registerNumbering();
+    readTotals();
+    Grid->recalculateFooter();
+}
+
+void TMoneyIntoOutForm::AddClick()
+{
+    openEditor(true);
+}
+
+void TMoneyIntoOutForm::EditClick()
+{
+    if (Query->isEmpty()) {
+        context().messages.warning(QStringLiteral("没有收支资料"));
+        return;
+    }
+    openEditor(false);
+}
+
+void TMoneyIntoOutForm::DeleteClick()
+{
+    Query->setUpdateSql(EntryService::journalUpdateSql());
+    Query->DeleteRecord();
+    readTotals();
+}
+
+void TMoneyIntoOutForm::FindClick()
+{
+    search(false);
+}
+
+void TMoneyIntoOutForm::MoveClick()
+{
+    if (Query->isEmpty()) {
+        context().messages.warning(QStringLiteral("没有资金收支记录"));
+        return;
+    }
+    const JournalMove::Entry entry{
+        Query->value(QStringLiteral("MONEY_RECORD_ID")).toString(), Query->value(QStringLiteral("MONEY_ID")).toString(),
+        Query->value(QStringLiteral("MONEY_TYPE_ID")).toString(), Query->value(QStringLiteral("STATUS")).toString()};
+    if (!ShowOutcome(context().messages, JournalMove::checkEntry(entry)))
+        return;
+    const std::optional<PickedNode> picked = m_setup.pickers->pickMoneyType();
+    if (!picked || picked->code == entry.typeId)
+        return;
+    if (!ShowOutcome(context().messages, JournalMove(context().db).move(entry, picked->code)))
+        return;
+    load();
+}
+
+void TMoneyIntoOutForm::AuditClick()
+{
+    const int row = Query->currentRow();
+    EntryService service(context().db, context().state, *Query, *m_setup.pickers, numbering());
+    const Outcome outcome = service.audit(m_setup.chooseStatus);
+    Query->setUpdateSql(EntryService::journalUpdateSql());
+    RequireDone(context().messages, outcome);
+    readTotals();
+    if (row >= 0 && row < Query->recordCount())
+        Query->moveTo(row);
+    Grid->viewport()->update();
+}
+
+void TMoneyIntoOutForm::SettingsClick()
+{
+    MoneyFieldDesignerWindow window(context().messages, this);
+    if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, window))
+        return;
+    // The designer has dropped every stored journal layout; the grid builds a fresh one.
+    Query->CloseData();
+    buildColumns();
+    Grid->layoutStale();
+    load();
+}

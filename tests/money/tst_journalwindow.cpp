@@ -1,0 +1,219 @@
+// The journal window offscreen: it opens on an empty list, a category is picked, an entry is
+// added through the entry editor and audited, and the grid and its footers follow.
+#include "framework/grid/selectiondialogs.h"
+#include "framework/query/tzbquery.h"
+#include "framework/system/appstate.h"
+#include "framework/ui/tzbndbgrid.h"
+#include "framework/ui/tzbtreeview.h"
+#include "money/ui/teditintooutmoneyform.h"
+#include "money/ui/tmoneyintooutform.h"
+#include "support/ledgerinvariants.h"
+#include "support/recordingmessages.h"
+#include "support/scriptedpickers.h"
+#include "support/testdatabase.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+namespace {
+
+struct NoDialogs final : SelectionDialogs
+{
+    int sortDialogs = 0;
+    std::optional<QString> selectValue(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QDate> pickDate(QDate) override { return std::nullopt; }
+    int chooseItem(const QString &, const QStringList &, int) override
+    {
+        ++sortDialogs;
+        return 0;
+    }
+    std::optional<QString> editLookupValues(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+QTreeWidgetItem *nodeOf(TZBTreeView &tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        if (TZBTreeView::NodeCode(*it) == code)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestJournalWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsTheBooksOfACategory();
+    void plainUserMayNeitherAuditNorDesign();
+};
+
+void TestJournalWindow::keepsTheBooksOfACategory()
+{
+    TestDatabase t;
+    for (const auto &[code, parent, name] : {std::tuple{"001", "G001", "收入"}, std::tuple{"002", "G001", "支出"}})
+        t->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME) "
+                               "VALUES(?,?,?)"),
+                {QString::fromUtf8(code), QString::fromUtf8(parent), QString::fromUtf8(name)});
+    // An entry of the other category, already in the books, stays out of the first one's list.
+    t->exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
+                           "MONEY_DATE, MONEY_INTO_NUMBER, MONEY_OUT_NUMBER, STATUS) "
+                           "VALUES ('r0', '200703000099', '002', '2007-03-01', 0, 30, '未审核')"));
+    // The user may add and audit in this window.
+    t->exec(QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = 'G001'"));
+    t->exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(COMPOSE_ID,PROGRAM_ID,USE_ID,ADD_RIGHT,VERIFY_RIGHT) "
+                           "SELECT p.COMPOSE_ID,p.PROGRAM_ID,'G001','是','是' FROM SYS_PROGRAM_TABLE p "
+                           "JOIN SYS_COMPOSE_TABLE c ON c.COMPOSE_ID = p.COMPOSE_ID "
+                           "WHERE c.COMPOSE_NAME = '单位收支管理' AND p.PROGRAM_NAME = '单位收支数据录入编辑'"));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'G001'")).toInt(), 1);
+    RecordingMessages messages;
+    AppState state;
+    state.CurrentUserName = QStringLiteral("张三");
+    state.TodayText = QStringLiteral("2007-03-15");
+    state.IsSystemUser = true;
+    FormContext context{t.db(), state, messages, [] { return QDate(2007, 3, 15); }};
+    ScriptedPickers pickers;
+    NoDialogs dialogs;
+    int finds = 0;
+    bool confirmFind = false;
+    QStringList proposed;
+
+    TMoneyIntoOutForm::Setup setup;
+    setup.autoNumber = true;
+    setup.pickers = &pickers;
+    setup.dialogs = &dialogs;
+    setup.runFind = [&](auto &) {
+        ++finds;
+        return confirmFind;
+    };
+    setup.chooseStatus = [&](const QString &current) {
+        proposed << current;
+        return std::optional(QStringLiteral("已审核"));
+    };
+    setup.runEditor = [&](TEditIntoOutMoneyForm &editor) {
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QLineEdit *income = editor.control(QStringLiteral("MONEY_INTO_NUMBER"));
+        QVERIFY(income);
+        income->setFocus();
+        QTest::keyClicks(income, QStringLiteral("100"));
+        QTest::keyClick(income, Qt::Key_F8);
+        QCOMPARE(messages.texts(), QStringList{});
+        editor.close();
+    };
+    QWidget owner;
+    TMoneyIntoOutForm form(context, &owner, setup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The find dialog opens at once; closed, it leaves an empty list.
+    QCOMPARE(form.windowTitle(), QStringLiteral("单位收支资料管理窗口"));
+    QCOMPARE(finds, 1);
+    QCOMPARE(form.SearchLabel->text(), QStringLiteral("查找条件：不显示资料"));
+    QCOMPARE(form.Query->recordCount(), 0);
+    QVERIFY(!form.PrintButton->isEnabled());
+    QVERIFY(form.AddButton->isEnabled());
+
+    // A confirmed search without conditions lists everything; picking 收入 narrows it.
+    confirmFind = true;
+    form.FindButton->trigger();
+    QCOMPARE(form.Query->recordCount(), 1);
+    QCOMPARE(form.totals().net(), -3000);
+    QTreeWidgetItem *income = nodeOf(*form.Tree, QStringLiteral("001"));
+    QVERIFY(income);
+    form.Tree->setCurrentItem(income);
+    QCOMPARE(form.SelectedCode(), QStringLiteral("001"));
+    QCOMPARE(form.Query->recordCount(), 0);
+
+    // Added through the editor, the entry lands in the picked category, unaudited.
+    form.AddButton->trigger();
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(form.Query->recordCount(), 1);
+    QCOMPARE(form.Query->value(QStringLiteral("MONEY_TYPE_ID")).toString(), QStringLiteral("001"));
+    QCOMPARE(form.Query->value(QStringLiteral("STATUS")).toString(), QStringLiteral("未审核"));
+    QCOMPARE(form.Query->value(QStringLiteral("MONEY_SUM_NUMBER")).toDouble(), 100.0);
+    QCOMPARE(form.totals().income, 10000);
+    QCOMPARE(form.Grid->footerText(QStringLiteral("MONEY_SUM_NUMBER")).remove(QLatin1Char(',')).toDouble(), 100.0);
+
+    // Audited from the window: the status dialog is asked, the row shows 已审核, the ledger agrees.
+    QVERIFY(form.ConfirmButton->isEnabled());
+    form.ConfirmButton->trigger();
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(proposed, QStringList{QStringLiteral("未审核")});
+    QCOMPARE(form.Query->value(QStringLiteral("STATUS")).toString(), QStringLiteral("已审核"));
+    QCOMPARE(form.Query->value(QStringLiteral("VERIFY_NAME")).toString(), QStringLiteral("张三"));
+    QCOMPARE(ledgerViolations(t.db()), QStringList{});
+
+    // The root again lists both entries; the footers cover both, net to the cent.
+    form.Tree->setCurrentItem(form.Tree->rootNode());
+    QCOMPARE(form.Query->recordCount(), 2);
+    QCOMPARE(form.totals().net(), 7000);
+    QCOMPARE(form.Grid->footerText(QStringLiteral("MONEY_SUM_NUMBER")).remove(QLatin1Char(',')).toDouble(), 70.0);
+    QCOMPARE(form.Grid->footerText(QStringLiteral("STATUS")), QStringLiteral("合计"));
+
+    // Moving: the audited entry stays; the other refuses the root, then moves with its number.
+    const auto goTo = [&](const char *field, const QString &value) {
+        for (int row = 0; row < form.Query->recordCount(); ++row) {
+            form.Query->moveTo(row);
+            if (form.Query->value(QString::fromLatin1(field)).toString() == value)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    pickers.moneyTypes = {PickedNode{QStringLiteral("G001"), QStringLiteral("账款类别")},
+                          PickedNode{QStringLiteral("001"), QStringLiteral("收入")}};
+    form.MoveButton->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("必须选择账款类别")});
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    form.MoveButton->trigger();
+    QCOMPARE(t.scalar(QStringLiteral("SELECT MONEY_TYPE_ID||' '||MONEY_ID FROM ZB_INTO_OUT_MONEY_TABLE "
+                                     "WHERE MONEY_RECORD_ID = 'r0'"))
+                 .toString(),
+             QStringLiteral("001 200703000099"));
+    QVERIFY(goTo("MONEY_RECORD_ID", QStringLiteral("r0")));
+    QCOMPARE(form.Query->value(QStringLiteral("MONEY_TYPE_NAME")).toString(), QStringLiteral("收入"));
+    QVERIFY(goTo("STATUS", QStringLiteral("已审核")));
+    form.MoveButton->trigger();
+    QCOMPARE(messages.texts().last(), QStringLiteral("状态是\"已审核\"的记录不能移动"));
+}
+
+void TestJournalWindow::plainUserMayNeitherAuditNorDesign()
+{
+    TestDatabase t;
+    RecordingMessages messages;
+    AppState state;
+    state.CurrentUserId = QStringLiteral("A01");
+    state.CurrentUserName = QStringLiteral("李四");
+    FormContext context{t.db(), state, messages};
+    ScriptedPickers pickers;
+    NoDialogs dialogs;
+    TMoneyIntoOutForm::Setup setup;
+    setup.pickers = &pickers;
+    setup.dialogs = &dialogs;
+    setup.runFind = [](auto &) { return true; };
+    QWidget owner;
+    TMoneyIntoOutForm form(context, &owner, setup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QVERIFY(!form.ConfirmButton->isEnabled());
+    QVERIFY(!form.AddButton->isEnabled());
+    QVERIFY(!form.SettingsButton->isVisible());
+    form.SettingsClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("只有系统管理员才能设置")});
+    // The default field definitions were written for the window's first opening.
+    QVERIFY(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_MONEY_FIELD_TABLE")).toInt() > 0);
+    QCOMPARE(form.columns().columns.first().FieldName, QStringLiteral("STATUS"));
+}
+
+QTEST_MAIN(TestJournalWindow)
+#include "tst_journalwindow.moc"
