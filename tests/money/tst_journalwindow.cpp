@@ -5,8 +5,10 @@
 #include "framework/system/appstate.h"
 #include "framework/ui/tzbndbgrid.h"
 #include "framework/ui/tzbtreeview.h"
+#include "money/moneyfieldtable.h"
 #include "money/ui/teditintooutmoneyform.h"
 #include "money/ui/tmoneyintooutform.h"
+#include "money/ui/tselectshowintooutmoneyaccountform.h"
 #include "support/ledgerinvariants.h"
 #include "support/recordingmessages.h"
 #include "support/scriptedpickers.h"
@@ -54,6 +56,7 @@ class TestJournalWindow : public QObject
 private slots:
     void keepsTheBooksOfACategory();
     void plainUserMayNeitherAuditNorDesign();
+    void ledgerDetailListsAuditedEntriesReadOnly();
 };
 
 void TestJournalWindow::keepsTheBooksOfACategory()
@@ -213,6 +216,57 @@ void TestJournalWindow::plainUserMayNeitherAuditNorDesign()
     // The default field definitions were written for the window's first opening.
     QVERIFY(t.scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_MONEY_FIELD_TABLE")).toInt() > 0);
     QCOMPARE(form.columns().columns.first().FieldName, QStringLiteral("STATUS"));
+}
+
+void TestJournalWindow::ledgerDetailListsAuditedEntriesReadOnly()
+{
+    TestDatabase t;
+    MoneyFieldTable(t.db()).writeDefaultsIfEmpty(MoneyFieldTable::DefaultSet::Journal);
+    for (const auto &[code, parent] : {std::pair{"001", "G001"}, std::pair{"001001", "001"}, std::pair{"002", "G001"}})
+        t->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME) "
+                               "VALUES(?,?,?)"),
+                {QString::fromUtf8(code), QString::fromUtf8(parent), QStringLiteral("类") + QString::fromUtf8(code)});
+    for (const auto &[id, type, status, into, out] :
+         {std::tuple{"a", "001001", "已审核", 100.1, 0.0}, std::tuple{"b", "001", "已审核", 0.0, 30.05},
+          std::tuple{"c", "001", "未审核", 7.0, 0.0}, std::tuple{"d", "002", "已审核", 9.0, 0.0}})
+        t->exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_DATE,"
+                               "MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,STATUS) VALUES(?,?,?,'2007-03-15',?,?,?)"),
+                {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(type), into, out,
+                 QString::fromUtf8(status)});
+    RecordingMessages messages;
+    AppState state;
+    FormContext context{t.db(), state, messages};
+    NoDialogs dialogs;
+    QWidget owner;
+    TSelectShowIntoOutMoneyAccountForm window(context, &owner, &dialogs);
+
+    QVERIFY(!window.OpenOnLedgerRow(QStringLiteral("G001"), {}, QStringLiteral("2007-03-01"),
+                                    QStringLiteral("2007-03-31")));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("错误的账款类别")});
+    QVERIFY(window.OpenOnLedgerRow(QStringLiteral("001"), QStringLiteral("类001"), QStringLiteral("2007-03-01"),
+                                   QStringLiteral("2007-03-31")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("单位收支明细记录窗口"));
+    QCOMPARE(window.TitleLabel->text(), QStringLiteral("类001  2007-03-01<--->2007-03-31"));
+    QCOMPARE(dialogs.sortDialogs, window.columns().sortColumns.size() >= 2 ? 1 : 0);
+    QCOMPARE(window.Query->recordCount(), 2);
+    QCOMPARE(window.Grid->footerText(QStringLiteral("MONEY_SUM_NUMBER")), QStringLiteral("70.05"));
+    QCOMPARE(window.Grid->footerText(QStringLiteral("MONEY_INTO_NUMBER")), QStringLiteral("100.10"));
+    QCOMPARE(window.Grid->footerText(QStringLiteral("STATUS")), QStringLiteral("合计"));
+
+    // Only printing (off until the report templates come) and closing; F5 to F9 change nothing.
+    QVERIFY(window.CloseButton->isVisible());
+    QVERIFY(window.PrintButton->isVisible() && !window.PrintButton->isEnabled());
+    for (QPushButton *gone : {window.AddButton, window.EditButton, window.DeleteButton, window.SaveButton,
+                              window.CancelButton, window.FindButton, window.OKButton})
+        QVERIFY(!gone->isVisible());
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
+        QTest::keyClick(window.Grid, static_cast<Qt::Key>(key));
+    QVERIFY(!window.Query->isEditing());
+    QCOMPARE(window.Query->recordCount(), 2);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE")).toInt(), 4);
 }
 
 QTEST_MAIN(TestJournalWindow)

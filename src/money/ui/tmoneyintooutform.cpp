@@ -18,6 +18,7 @@
 #include "money/moneyfielddesigner.h"
 #include "money/moneyfieldtable.h"
 #include "money/ui/dialogpickers.h"
+#include "money/ui/journalgrid.h"
 #include "money/ui/moneyfielddesignerwindow.h"
 #include "money/ui/teditintooutmoneyform.h"
 #include "money/ui/tsetstatusform.h"
@@ -33,7 +34,6 @@
 namespace {
 
 const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
-const QColor unauditedBackground(255, 210, 255);
 
 } // namespace
 
@@ -98,17 +98,10 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     Grid->LayoutUser = context.state.CurrentUserId;
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setOnApplyCellAttr([](DataSet &set, int row, const QString &, TZBCellAttr &attr) {
-        const int status = set.fieldIndex(QStringLiteral("STATUS"));
-        if (status < 0 || set.valueAt(row, status).toString() != EntryService::unaudited())
-            return;
-        if (row == set.currentRow()) {
-            attr.Foreground = unauditedBackground;
-        } else {
-            attr.Background = unauditedBackground;
-            attr.Foreground = QColor(Qt::black);
-        }
-    });
+    JournalGrid::markUnaudited(*Grid);
+    // The amount footers in cents, so that the net's footer is the income's minus the expense's
+    // to the cent; every change of the rows reads the totals again before the footer follows.
+    Grid->setFooterSums([this] { return JournalTotals::footerTexts(m_totals); });
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (EditButton->isEnabled())
             run([this] { EditClick(); });
@@ -145,21 +138,10 @@ void TMoneyIntoOutForm::configureQuery()
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabase(&context().db);
     Query->setMessageSink(&context().messages);
-    Query->setTableName(journalTable);
+    JournalGrid::configureQuery(*Query);
     Query->ActiveStatus = true;
     Query->setStatusEditValue(EntryService::unaudited());
     Query->setUpdateSql(EntryService::journalUpdateSql());
-    Query->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 40, QStringLiteral("MONEY_TYPE_ID"),
-                          QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
-    Query->addCalculatedField(
-        JournalColumns::netField(), FieldKind::Float,
-        [](const DataSet &set, const RowValues &row) {
-            return JournalTotals::net(set.valueIn(row, QStringLiteral("MONEY_INTO_NUMBER")),
-                                      set.valueIn(row, QStringLiteral("MONEY_OUT_NUMBER")));
-        },
-        QStringLiteral("(%1 - %2) / 100.0")
-            .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
-                 JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER"))));
 }
 
 void TMoneyIntoOutForm::buildColumns()
@@ -259,12 +241,12 @@ void TMoneyIntoOutForm::load()
     Query->CloseData();
     Query->setSql(context().db.render(m_statement.statement(sortChoices)));
     m_loadedCategory = m_statement.category();
+    readTotals();
     Query->OpenData();
     for (const QString &name : JournalColumns::alwaysShown()) {
         if (DataField *field = Query->findField(name))
             field->setVisible(true);
     }
-    readTotals();
 }
 
 void TMoneyIntoOutForm::readTotals()
