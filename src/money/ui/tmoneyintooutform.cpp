@@ -27,7 +27,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -42,6 +44,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     , Tree(new TZBTreeView(context.messages))
     , Grid(new TZBNDBGrid)
     , SearchLabel(new QLabel)
+    , BusyPanel(new QLabel(QStringLiteral("正在处理数据......")))
     , m_setup(std::move(setup))
 {
     setWindowTitle(QStringLiteral("单位收支资料管理窗口"));
@@ -77,6 +80,14 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     SettingsButton = new QAction(QStringLiteral("设 置"), this);
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
     ToolBar->insertAction(CloseButton, SettingsButton);
+    // The tool bar reads: find, the navigation buttons, move, audit, print, settings, close.
+    const QSize buttonSize = ToolBar->widgetForAction(AddButton)->minimumSize();
+    for (QAction *moved : {FirstButton, PriorButton, NextButton, LastButton, SupplementButton, ConfirmButton}) {
+        ToolBar->removeAction(moved);
+        ToolBar->insertAction(PrintButton, moved);
+        ToolBar->widgetForAction(moved)->setFixedSize(buttonSize);
+    }
+    ToolBar->widgetForAction(SettingsButton)->setFixedSize(buttonSize);
     connect(SettingsButton, &QAction::triggered, this, [this] { run([this] { SettingsClick(); }); });
     // Print and export follow the report templates; until then the button stays off.
     DS->ButtonPrint = nullptr;
@@ -112,7 +123,12 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(SearchLabel);
-    rightLayout->addWidget(Grid, 1);
+    BusyPanel->setObjectName(QStringLiteral("BusyPanel"));
+    BusyPanel->setAlignment(Qt::AlignCenter);
+    m_gridStack = new QStackedWidget;
+    m_gridStack->addWidget(Grid);
+    m_gridStack->addWidget(BusyPanel);
+    rightLayout->addWidget(m_gridStack, 1);
     auto *splitter = new QSplitter(ClientPanel);
     splitter->addWidget(Tree);
     splitter->addWidget(right);
@@ -160,6 +176,8 @@ void TMoneyIntoOutForm::FormShow()
         return;
     m_shown = true;
     SettingsButton->setVisible(context().state.IsSystemUser);
+    // Moving changes an entry: it needs the right that adds and edits.
+    MoveButton->setEnabled(WindowRights.add);
     buildColumns();
     Query->SetEditData({{QStringLiteral("EDIT_NAME"), context().state.CurrentUserName},
                         {QStringLiteral("EDIT_DATE"), context().state.TodayText}});
@@ -321,6 +339,8 @@ void TMoneyIntoOutForm::FindClick()
 
 void TMoneyIntoOutForm::MoveClick()
 {
+    if (!WindowRights.add)
+        return;
     if (Query->isEmpty()) {
         context().messages.warning(QStringLiteral("没有资金收支记录"));
         return;
@@ -353,10 +373,19 @@ void TMoneyIntoOutForm::AuditClick()
 
 void TMoneyIntoOutForm::SettingsClick()
 {
-    MoneyFieldDesignerWindow window(context().messages, this);
-    if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, window))
+    std::unique_ptr<MoneyFieldDesignerWindow> ownWindow;
+    MoneyFieldDesigner::Window *window = m_setup.designer;
+    if (!window) {
+        ownWindow = std::make_unique<MoneyFieldDesignerWindow>(context().messages, this);
+        window = ownWindow.get();
+    }
+    if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, *window))
         return;
-    // The designer has dropped every stored journal layout; the grid builds a fresh one.
+    // The designer has dropped every stored journal layout; the grid builds a fresh one from the
+    // new definitions, and the columns, the printable fields and the sort choices follow them.
+    m_gridStack->setCurrentWidget(BusyPanel);
+    BusyPanel->repaint();
+    const auto gridToFront = qScopeGuard([this] { m_gridStack->setCurrentWidget(Grid); });
     Query->CloseData();
     buildColumns();
     Grid->layoutStale();

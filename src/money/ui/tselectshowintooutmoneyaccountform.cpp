@@ -10,8 +10,8 @@ TSelectShowIntoOutMoneyAccountForm::TSelectShowIntoOutMoneyAccountForm(const For
     setObjectName(QStringLiteral("SelectShowIntoOutMoneyAccountForm"));
 }
 
-bool TSelectShowIntoOutMoneyAccountForm::OpenOnLedgerRow(const QString &code, const QString &name,
-                                                         const QString &start, const QString &end)
+bool TSelectShowIntoOutMoneyAccountForm::OpenOnLedgerRow(const QString &code, const QString &name, const QString &start,
+                                                         const QString &end)
 {
     const Result<SqlStatement> condition = EntryDetail::ledgerCondition(code, start, end);
     if (!ShowOutcome(context().messages, condition.outcome()))

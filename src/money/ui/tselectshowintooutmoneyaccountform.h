@@ -7,8 +7,7 @@ class TSelectShowIntoOutMoneyAccountForm : public EntryDetailWindow
 {
     Q_OBJECT
 public:
-    TSelectShowIntoOutMoneyAccountForm(const FormContext &context, QWidget *owner,
-                                       SelectionDialogs *dialogs = nullptr);
+    TSelectShowIntoOutMoneyAccountForm(const FormContext &context, QWidget *owner, SelectionDialogs *dialogs = nullptr);
 
     // Lists the audited entries of the category's subtree dated from start to end (both
     // "YYYY-MM-DD" as stored) under the label name + "  " + start + "<--->" + end, modally.

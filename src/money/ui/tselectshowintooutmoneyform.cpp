@@ -9,8 +9,8 @@ TSelectShowIntoOutMoneyForm::TSelectShowIntoOutMoneyForm(const FormContext &cont
     setObjectName(QStringLiteral("SelectShowIntoOutMoneyForm"));
 }
 
-void TSelectShowIntoOutMoneyForm::showEntries(const FormContext &context, QWidget *owner,
-                                              const SqlStatement &condition, const QString &label)
+void TSelectShowIntoOutMoneyForm::showEntries(const FormContext &context, QWidget *owner, const SqlStatement &condition,
+                                              const QString &label)
 {
     TSelectShowIntoOutMoneyForm window(context, owner);
     window.OpenOn(condition, label);

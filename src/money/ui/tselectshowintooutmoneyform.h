@@ -14,6 +14,6 @@ public:
                             const QString &label);
     // The entries of a category's subtree that match search (empty: all of them), under label;
     // refuses a code without a subtree with "错误的账款类别".
-    static void showCategory(const FormContext &context, QWidget *owner, const QString &code, const SqlStatement &search,
-                             const QString &label);
+    static void showCategory(const FormContext &context, QWidget *owner, const QString &code,
+                             const SqlStatement &search, const QString &label);
 };
