@@ -185,6 +185,18 @@ private Q_SLOTS:
         QCOMPARE(s.statement(sortChoices).render(SqlDialect::local()), expected);
     }
 
+    // A search is sorted by SQLite itself rather than read along the date index; the statement
+    // text of every other engine, and every list without a search, keep the plain order.
+    void searchSortedOffTheDateIndex()
+    {
+        JournalStatement s;
+        s.setSearch(Search::Conditions, {QStringLiteral("MONEY_TEXT_FIELD1 LIKE '%x%'")});
+        QVERIFY(s.statement(0).render(SqlDialect::sqlite()).endsWith(QStringLiteral(" ORDER BY +MONEY_DATE,MONEY_ID")));
+        QVERIFY(s.statement(0).render(SqlDialect::local()).endsWith(QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID")));
+        s.setSearch(Search::AllData);
+        QVERIFY(s.statement(0).render(SqlDialect::sqlite()).endsWith(QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID")));
+    }
+
     void sortDialogAndLabel()
     {
         JournalStatement s;
