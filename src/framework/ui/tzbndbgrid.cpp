@@ -398,6 +398,17 @@ void TZBNDBGrid::paintEvent(QPaintEvent *event)
     });
 }
 
+void TZBNDBGrid::resizeEvent(QResizeEvent *event)
+{
+    // The footer's margins resize the rows' area, which comes here too: the table view would lay
+    // itself out anew and put its own margins back over the footer's.
+    if (m_placing) {
+        QAbstractScrollArea::resizeEvent(event);
+        return;
+    }
+    QTableView::resizeEvent(event);
+}
+
 void TZBNDBGrid::updateGeometries()
 {
     QTableView::updateGeometries();

@@ -96,6 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

@@ -8,6 +8,7 @@
 #include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/findwindow.h"
+#include "framework/ui/formsupport.h"
 #include "framework/ui/tfindformdialog.h"
 #include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tzbndbgrid.h"
@@ -79,6 +80,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     AuditButton = ConfirmButton;
     SettingsButton = new QAction(QStringLiteral("设 置"), this);
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
+    SettingsButton->setIcon(FormSupport::themeIcon(QStringLiteral("configure")));
     ToolBar->insertAction(CloseButton, SettingsButton);
     // The tool bar reads: find, the navigation buttons, move, audit, print, settings, close.
     const QSize buttonSize = ToolBar->widgetForAction(AddButton)->minimumSize();
