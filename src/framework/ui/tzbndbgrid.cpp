@@ -359,9 +359,17 @@ void TZBNDBGrid::recalculateFooter()
         return;
     QVector<FooterValues::Cell> cells(m_model->columnCount());
     try {
+        const QHash<QString, QString> own =
+            m_footerSums && m_set->isActive() ? m_footerSums() : QHash<QString, QString>();
         for (int column = 0; column < cells.size(); ++column) {
             const QString field = m_model->headerData(column, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
-            if (const TFieldsData *item = itemOf(field))
+            const TFieldsData *item = itemOf(field);
+            if (!item)
+                continue;
+            const auto sum = own.constFind(field.toUpper());
+            if (sum != own.cend() && item->FooterKind == QLatin1String("@Sum"))
+                cells[column] = {FooterValues::Cell::Kind::Sum, *sum, true};
+            else
                 cells[column] = FooterValues::footer(*item, *m_set, m_rounding.value(field.toUpper()));
         }
     } catch (...) {
@@ -388,6 +396,17 @@ void TZBNDBGrid::paintEvent(QPaintEvent *event)
         if (m_footerPending)
             recalculateFooter();
     });
+}
+
+void TZBNDBGrid::resizeEvent(QResizeEvent *event)
+{
+    // The footer's margins resize the rows' area, which comes here too: the table view would lay
+    // itself out anew and put its own margins back over the footer's.
+    if (m_placing) {
+        QAbstractScrollArea::resizeEvent(event);
+        return;
+    }
+    QTableView::resizeEvent(event);
 }
 
 void TZBNDBGrid::updateGeometries()

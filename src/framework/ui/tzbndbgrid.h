@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 class DataSet;
 class DataSetModel;
 class Database;
@@ -61,6 +63,11 @@ public:
     void setColumnFormats(const QList<TZBColumnFormat> &formats);
     // Rounding of a column's footer sum.
     void setFooterRounding(const QString &field, int decimals, const QString &mode);
+    // Sums a window works out itself (exactly, say, where the data set's sum would round per
+    // row differently), as texts by upper-case field name; they replace the "@Sum" footers of
+    // those fields each time the footer is worked out.
+    using FooterSums = std::function<QHash<QString, QString>()>;
+    void setFooterSums(FooterSums sums) { m_footerSums = std::move(sums); }
 
     void LoadLayout();
     void ApplyLayout();
@@ -89,6 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -112,6 +120,7 @@ private:
     GridLayout m_layout;
     TFieldsDataArray m_fields;
     QHash<QString, FooterValues::Rounding> m_rounding;
+    FooterSums m_footerSums;
     bool m_applied = false;
     bool m_applying = false;
     bool m_footerPending = false;
