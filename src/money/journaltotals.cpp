@@ -78,4 +78,18 @@ Footers read(Database &db, const SqlStatement &condition)
     return f;
 }
 
+SqlStatement withRecords(const SqlStatement &condition, const QStringList &records)
+{
+    if (condition.isEmpty() || records.isEmpty())
+        return condition;
+    SqlStatement s("(");
+    s.append(condition).append(") OR MONEY_RECORD_ID IN (");
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            s.append(",");
+        s.text(records.at(i));
+    }
+    return s.append(")");
+}
+
 } // namespace JournalTotals

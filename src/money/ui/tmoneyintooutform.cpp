@@ -130,6 +130,15 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     layout->addWidget(splitter);
 
     configureQuery();
+    connect(Query, &DataSet::aboutToReset, this, [this] { m_writtenRecords.clear(); });
+    connect(Query, &DataSet::rowChanged, this, [this](int row) {
+        const int column = Query->fieldIndex(QStringLiteral("MONEY_RECORD_ID"));
+        if (column < 0 || Query->state() != TZBQuery::State::Browse)
+            return;
+        const QString key = Query->valueAt(row, column).toString();
+        if (!key.isEmpty() && !m_writtenRecords.contains(key))
+            m_writtenRecords.append(key);
+    });
     m_service = std::make_unique<EntryService>(context.db, context.state, *Query, *m_setup.pickers, numbering());
 }
 
@@ -269,7 +278,7 @@ void TMoneyIntoOutForm::load()
 
 void TMoneyIntoOutForm::readTotals()
 {
-    m_totals = JournalTotals::read(context().db, m_statement.condition());
+    m_totals = JournalTotals::read(context().db, JournalTotals::withRecords(m_statement.condition(), m_writtenRecords));
 }
 
 void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)

@@ -92,5 +92,8 @@ private:
     JournalTotals::Footers m_totals;
     PickedNode m_selected{JournalStatement::rootCode(), {}};
     QString m_loadedCategory;
+    // MONEY_RECORD_ID of the rows written through the window since the list was loaded: the list
+    // keeps showing them whether or not its statement selects them, and so do the footers.
+    QStringList m_writtenRecords;
     bool m_shown = false;
 };
