@@ -3,12 +3,17 @@
 #include "framework/grid/selectiondialogs.h"
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
+#include "framework/ui/findwindow.h"
+#include "framework/ui/tfindformdialog.h"
+#include "framework/ui/tzbedit.h"
 #include "money/ui/teditintooutmoneyform.h"
 #include "money/ui/tmoneyintooutform.h"
 #include "support/recordingmessages.h"
 #include "support/scriptedpickers.h"
 #include "support/testdatabase.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -32,6 +37,7 @@ class TestJournalBreak : public QObject
     Q_OBJECT
 private slots:
     void footersCoverTheRowsShown();
+    void findKeepsItsConditions();
 };
 
 // The list shows what it loaded and what was written through the window since; the footers count
@@ -106,6 +112,51 @@ void TestJournalBreak::footersCoverTheRowsShown()
     form.Query->moveTo(0);
     form.DeleteClick();
     QCOMPARE(footers(), (QList<qint64>{2, 2, 30, 0}));
+}
+
+// The find dialog opens again with the conditions of the last search, to be narrowed or widened.
+void TestJournalBreak::findKeepsItsConditions()
+{
+    TestDatabase t;
+    for (const char *id : {"1", "2"})
+        t->exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE (MONEY_RECORD_ID, MONEY_ID, MONEY_TYPE_ID, "
+                               "MONEY_DATE, STATUS) VALUES (?, ?, '001', '2007-03-01', '未审核')"),
+                {QString::fromLatin1(id), QString::fromLatin1(id)});
+    RecordingMessages messages;
+    AppState state;
+    FormContext context{t.db(), state, messages};
+    ScriptedPickers pickers;
+    NoDialogs dialogs;
+    QStringList offered; // what each opening of the dialog showed
+    TMoneyIntoOutForm::Setup setup;
+    setup.pickers = &pickers;
+    setup.dialogs = &dialogs;
+    setup.runFind = [&](TFindFormDialog &find) {
+        FindWindow *window = find.prepare();
+        offered << find.DisplayText();
+        if (offered.size() == 1) {
+            window->FieldBox->setCurrentIndex(window->FieldBox->findText(QStringLiteral("记录编号")));
+            window->RelationBox->setCurrentIndex(window->RelationBox->findText(QStringLiteral("等于")));
+            window->TextEdit->setText(QStringLiteral("2"));
+            window->AddClick();
+        }
+        window->OKClick();
+        return window->result() == QDialog::Accepted;
+    };
+    QWidget owner;
+    TMoneyIntoOutForm form(context, &owner, setup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.Query->recordCount(), 1);
+    const QString label = form.SearchLabel->text();
+    QVERIFY(label != QStringLiteral("查找条件："));
+
+    form.FindClick();
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(QStringLiteral("查找条件：") + offered.at(1), label);
+    QCOMPARE(form.Query->recordCount(), 1);
+    QCOMPARE(form.SearchLabel->text(), label);
 }
 
 QTEST_MAIN(TestJournalBreak)

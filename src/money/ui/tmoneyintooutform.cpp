@@ -176,6 +176,7 @@ void TMoneyIntoOutForm::buildColumns()
     MoneyFieldTable table(context().db);
     table.writeDefaultsIfEmpty(MoneyFieldTable::DefaultSet::Journal);
     m_columns = JournalColumns::build(table.definitions(), context().state.AccountingFormat);
+    m_findFieldsStale = true;
     Query->SetFieldsData(m_columns.columns);
     Grid->SetFieldsData(m_columns.columns);
 }
@@ -200,14 +201,25 @@ void TMoneyIntoOutForm::FormShow()
     search(true);
 }
 
+TFindFormDialog &TMoneyIntoOutForm::findDialog()
+{
+    if (!m_find) {
+        m_find = std::make_unique<TFindFormDialog>(context(), this);
+        m_find->Caption = QStringLiteral("单位收支数据");
+        m_find->AllDataTable = journalTable;
+        m_find->setSelectionDialogs(*m_setup.dialogs);
+        m_find->PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+    }
+    if (m_findFieldsStale) {
+        m_find->SetFindFields(m_columns.columns);
+        m_findFieldsStale = false;
+    }
+    return *m_find;
+}
+
 void TMoneyIntoOutForm::search(bool firstShowing)
 {
-    TFindFormDialog find(context(), this);
-    find.Caption = QStringLiteral("单位收支数据");
-    find.AllDataTable = journalTable;
-    find.setSelectionDialogs(*m_setup.dialogs);
-    find.SetFindFields(m_columns.columns);
-    find.PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+    TFindFormDialog &find = findDialog();
     const bool confirmed = m_setup.runFind ? m_setup.runFind(find) : find.Execute();
     if (confirmed) {
         QStringList pieces;
