@@ -306,6 +306,9 @@ Outcome EntryService::save(const std::function<void()> &store)
     m_focus.clear();
     if (!m_journal.isActive() || !m_journal.isEditing())
         return Outcome::done();
+    // Blanks around the record number would let " A1 " stand beside "A1".
+    if (const QString number = m_journal.text(moneyId); number != number.trimmed())
+        m_journal.setValue(moneyId, number.trimmed());
     if (m_journal.text(moneyId).trimmed().isEmpty())
         return refuse(QStringLiteral("必须输入") + m_recordNumberCaption, moneyId);
     if (m_journal.text(entryDate).trimmed().isEmpty())

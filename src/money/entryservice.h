@@ -75,8 +75,9 @@ public:
     // While adding or editing: the picked category goes into the entry and becomes the selected
     // one, the scope follows, and with automatic numbering the record number is drawn again.
     Outcome chooseCategory();
-    // The guards before saving, in order (record number, entry date, internal number, category,
-    // scope, amounts in whole cents), then store() (the data set's SaveRecord when not given).
+    // The blanks around the record number are dropped; then the guards before saving, in order
+    // (record number, entry date, internal number, category, scope, amounts in whole cents), then
+    // store() (the data set's SaveRecord when not given).
     // After a refusal focusField() names the field whose control should take the focus.
     Outcome save(const std::function<void()> &store = {});
     const QString &focusField() const { return m_focus; }

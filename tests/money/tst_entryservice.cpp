@@ -152,6 +152,7 @@ private slots:
     void categoryChangeRenumbersAndRechecks();
     void saveGuardsInOrder_data();
     void saveGuardsInOrder();
+    void recordNumberSavedWithoutBlanks();
     void amountsTakeTwoDecimals_data();
     void amountsTakeTwoDecimals();
     void auditRoundTrip();
@@ -367,6 +368,26 @@ void TestEntryService::saveGuardsInOrder()
     QCOMPARE(desk.service->focusField(), focus);
     QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE")), message.isEmpty() ? 1 : 0);
     QCOMPARE(desk.journal.isEditing(), !message.isEmpty());
+}
+
+// Blanks around a typed record number would make a second entry that reads as the first one's
+// number: they are dropped before the number is checked and saved.
+void TestEntryService::recordNumberSavedWithoutBlanks()
+{
+    Books books;
+    books.addEntry(QStringLiteral("R1"), QStringLiteral("A1"), QStringLiteral("001"));
+    Desk desk(books.db(), {false, 1});
+    desk.service->setSelectedCategory({QStringLiteral("001"), QStringLiteral("收入")});
+    desk.run([&] { return desk.service->add(); });
+    desk.journal.setValue(QStringLiteral("MONEY_ID"), QStringLiteral(" A1 "));
+    desk.run([&] { return desk.service->save(); });
+    QCOMPARE(books.messages.texts(), QStringList{QStringLiteral("纪录编号重复")});
+    QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE")), 1);
+
+    desk.journal.setValue(QStringLiteral("MONEY_ID"), QStringLiteral("\tA2 "));
+    desk.run([&] { return desk.service->save(); });
+    QVERIFY(!desk.journal.isEditing());
+    QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"), QStringLiteral("MONEY_ID = 'A2'")), 1);
 }
 
 void TestEntryService::amountsTakeTwoDecimals_data()
