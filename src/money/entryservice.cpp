@@ -16,6 +16,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 
 const QString moneyId = QStringLiteral("MONEY_ID");
@@ -304,6 +306,9 @@ Outcome EntryService::save(const std::function<void()> &store)
     m_focus.clear();
     if (!m_journal.isActive() || !m_journal.isEditing())
         return Outcome::done();
+    // Blanks around the record number would let " A1 " stand beside "A1".
+    if (const QString number = m_journal.text(moneyId); number != number.trimmed())
+        m_journal.setValue(moneyId, number.trimmed());
     if (m_journal.text(moneyId).trimmed().isEmpty())
         return refuse(QStringLiteral("必须输入") + m_recordNumberCaption, moneyId);
     if (m_journal.text(entryDate).trimmed().isEmpty())
@@ -377,20 +382,29 @@ Outcome EntryService::setStatus(const QString &newStatus)
         return Outcome::warning(QStringLiteral("正在增加或修改记录，请先保存或取消，然后再审核"));
     if (newStatus != audited() && newStatus != unaudited())
         return Outcome::warning(QStringLiteral("必须选择状态"));
-    const QString shown = m_journal.text(QStringLiteral("STATUS")).trimmed();
-    if (newStatus == shown)
+    const QString status = m_journal.text(QStringLiteral("STATUS")).trimmed();
+    if (newStatus == status)
         return Outcome::done();
+    const auto shownValue = [this](const QString &field) {
+        return m_journal.findField(field) ? DecimalText::valueText(m_journal.value(field)).trimmed() : QString();
+    };
+    const Shown shown{status, shownValue(entryDate), shownValue(typeId), ReadNumber(shownValue(into)),
+                      ReadNumber(shownValue(out))};
     const Outcome outcome = postAndStamp(m_journal.text(recordId), shown, newStatus);
     if (outcome)
         m_journal.refreshCurrent();
     return outcome;
 }
 
-Outcome EntryService::postAndStamp(const QString &key, const QString &shown, const QString &newStatus)
+Outcome EntryService::postAndStamp(const QString &key, const Shown &shown, const QString &newStatus)
 {
     TransactionScope scope(m_db);
     const std::optional<StoredEntry> stored = readStored(m_db, key);
-    if (!stored || stored->status != shown)
+    // Changed at another workstation since it was read here: the ledger gets only what was seen.
+    const auto cents = [](double amount) { return std::round(amount * 100); };
+    if (!stored || stored->status != shown.status || stored->date.left(10) != shown.date.left(10) ||
+        stored->category != shown.category || cents(stored->income) != cents(shown.income) ||
+        cents(stored->expense) != cents(shown.expense))
         return Outcome::warning(staleStatus);
     if (stored->date.isEmpty())
         return Outcome::warning(QStringLiteral("没有: 账款日期不能审核"));
@@ -407,7 +421,7 @@ Outcome EntryService::postAndStamp(const QString &key, const QString &shown, con
         QSqlQuery update = m_db.exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET STATUS = ?, VERIFY_NAME = ?, "
                                                     "VERIFY_DATE = ? WHERE MONEY_RECORD_ID = ? AND "
                                                     "COALESCE(TRIM(STATUS), '') = ?"),
-                                     {newStatus, m_state.CurrentUserName, m_state.TodayText, key, shown});
+                                     {newStatus, m_state.CurrentUserName, m_state.TodayText, key, shown.status});
         if (update.numRowsAffected() != 1)
             throw StaleStatus();
     };

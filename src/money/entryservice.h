@@ -75,8 +75,9 @@ public:
     // While adding or editing: the picked category goes into the entry and becomes the selected
     // one, the scope follows, and with automatic numbering the record number is drawn again.
     Outcome chooseCategory();
-    // The guards before saving, in order (record number, entry date, internal number, category,
-    // scope, amounts in whole cents), then store() (the data set's SaveRecord when not given).
+    // The blanks around the record number are dropped; then the guards before saving, in order
+    // (record number, entry date, internal number, category, scope, amounts in whole cents), then
+    // store() (the data set's SaveRecord when not given).
     // After a refusal focusField() names the field whose control should take the focus.
     Outcome save(const std::function<void()> &store = {});
     const QString &focusField() const { return m_focus; }
@@ -100,10 +101,11 @@ public:
     Outcome audit(const StatusChooser &chooseStatus);
     // Audits the current entry ("已审核") or withdraws its audit ("未审核"): refused while an entry
     // is added or edited. In one transaction the entry's date, amounts and category are read as
-    // stored, the amounts are posted into (or taken out of) the ledger of its top-level category,
-    // and only the status, auditor and audit date are written, on the condition that the stored
-    // status is still the one shown; anything that fails or refuses leaves both ledger and entry
-    // as they were. The journal's row is read again afterwards.
+    // stored and must still be the ones shown (else "该纪录已被修改、删除或审核,请重新读取数据后再审核"),
+    // the amounts are posted into (or taken out of) the ledger of its top-level category, and only
+    // the status, auditor and audit date are written, on the condition that the stored status is
+    // still the one shown; anything that fails or refuses leaves both ledger and entry as they
+    // were. The journal's row is read again afterwards.
     Outcome setStatus(const QString &newStatus);
 
 private:
@@ -114,8 +116,18 @@ private:
         QString key; // what two entries of one scope share
     };
     std::optional<Scope> scopeOf(const QString &categoryCode) const;
-    // The posting and the status change of the entry recordKey in one transaction.
-    Outcome postAndStamp(const QString &recordKey, const QString &shown, const QString &newStatus);
+    // What the operator saw of the entry audited.
+    struct Shown
+    {
+        QString status;
+        QString date;
+        QString category;
+        double income = 0;
+        double expense = 0;
+    };
+    // The posting and the status change of the entry recordKey in one transaction, while it is
+    // stored as shown.
+    Outcome postAndStamp(const QString &recordKey, const Shown &shown, const QString &newStatus);
     void putCategory(const PickedNode &category);
     Outcome refuse(const QString &message, const QString &focus = {});
     QString currentText(const QString &field) const;

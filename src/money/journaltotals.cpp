@@ -23,8 +23,10 @@ qint64 cents(const QVariant &amount)
             value = 0;
     }
     const double scaled = std::round(value * 100.0);
-    // Beyond what a double holds exactly to the cent, and not a number at all, count nothing.
-    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e15)
+    // Large amounts count as the database sums them (to the nearest cent a double holds); only
+    // what no whole number of cents can hold, and not a number at all, counts nothing.
+    constexpr double beyondCents = 9.2e18;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= beyondCents)
         return 0;
     return static_cast<qint64>(scaled);
 }
@@ -81,6 +83,20 @@ Footers read(Database &db, const SqlStatement &condition)
         f.expense = q.value(2).toLongLong();
     }
     return f;
+}
+
+SqlStatement withRecords(const SqlStatement &condition, const QStringList &records)
+{
+    if (condition.isEmpty() || records.isEmpty())
+        return condition;
+    SqlStatement s("(");
+    s.append(condition).append(") OR MONEY_RECORD_ID IN (");
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            s.append(",");
+        s.text(records.at(i));
+    }
+    return s.append(")");
 }
 
 } // namespace JournalTotals

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Database;
@@ -39,6 +40,10 @@ SqlStatement statement(const SqlStatement &condition);
 // The footers of the rows that condition selects (empty: every row), as JournalStatement's
 // condition() gives it, in one statement. Throws DatabaseError.
 Footers read(Database &db, const SqlStatement &condition);
+
+// condition widened by the entries whose MONEY_RECORD_ID is in records: those the list shows
+// besides, having been written since it was loaded. Empty (every row) stays empty.
+SqlStatement withRecords(const SqlStatement &condition, const QStringList &records);
 
 // An expression over one row's amounts in cents, for sums the database makes.
 QString centsExpression(const QString &column);

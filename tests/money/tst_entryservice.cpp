@@ -152,11 +152,13 @@ private slots:
     void categoryChangeRenumbersAndRechecks();
     void saveGuardsInOrder_data();
     void saveGuardsInOrder();
+    void recordNumberSavedWithoutBlanks();
     void amountsTakeTwoDecimals_data();
     void amountsTakeTwoDecimals();
     void auditRoundTrip();
     void auditRefusalsChangeNothing();
     void twoWorkstationsAuditOnce();
+    void auditPostsOnlyWhatWasShown();
     void auditTakesStatusAsShown();
     void categoryDeletedMeanwhileRefused();
 };
@@ -368,6 +370,26 @@ void TestEntryService::saveGuardsInOrder()
     QCOMPARE(desk.journal.isEditing(), !message.isEmpty());
 }
 
+// Blanks around a typed record number would make a second entry that reads as the first one's
+// number: they are dropped before the number is checked and saved.
+void TestEntryService::recordNumberSavedWithoutBlanks()
+{
+    Books books;
+    books.addEntry(QStringLiteral("R1"), QStringLiteral("A1"), QStringLiteral("001"));
+    Desk desk(books.db(), {false, 1});
+    desk.service->setSelectedCategory({QStringLiteral("001"), QStringLiteral("收入")});
+    desk.run([&] { return desk.service->add(); });
+    desk.journal.setValue(QStringLiteral("MONEY_ID"), QStringLiteral(" A1 "));
+    desk.run([&] { return desk.service->save(); });
+    QCOMPARE(books.messages.texts(), QStringList{QStringLiteral("纪录编号重复")});
+    QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE")), 1);
+
+    desk.journal.setValue(QStringLiteral("MONEY_ID"), QStringLiteral("\tA2 "));
+    desk.run([&] { return desk.service->save(); });
+    QVERIFY(!desk.journal.isEditing());
+    QCOMPARE(books.t.count(QStringLiteral("ZB_INTO_OUT_MONEY_TABLE"), QStringLiteral("MONEY_ID = 'A2'")), 1);
+}
+
 void TestEntryService::amountsTakeTwoDecimals_data()
 {
     QTest::addColumn<QString>("amount");
@@ -487,6 +509,33 @@ void TestEntryService::twoWorkstationsAuditOnce()
 
     QVERIFY(!late);
     QCOMPARE(books.ledger(QStringLiteral("001"), march), (QList<qint64>{0, 12050, 2025, 10025}));
+    QCOMPARE(ledgerViolations(books.db()), QStringList{});
+}
+
+// Another workstation changed the amounts, the date or the category of the entry shown here: the
+// audit is refused until the entry is read again, so that the ledger gets what the auditor saw.
+void TestEntryService::auditPostsOnlyWhatWasShown()
+{
+    Books books;
+    books.addEntry(QStringLiteral("R1"), QStringLiteral("A1"), QStringLiteral("001001"), 120.5, 20.25);
+    auto other = books.t.connect(QStringLiteral("other"));
+    Desk desk(books.db(), {false, 1});
+    QVERIFY(desk.locate(QStringLiteral("R1")));
+    const QStringList before = books.snapshot();
+    for (const char *change : {"MONEY_INTO_NUMBER = 1000000", "MONEY_OUT_NUMBER = 20.26", "MONEY_DATE = '2007-04-01'",
+                               "MONEY_TYPE_ID = '002'"}) {
+        other->exec(QStringLiteral("UPDATE ZB_INTO_OUT_MONEY_TABLE SET %1 WHERE MONEY_RECORD_ID = 'R1'")
+                        .arg(QLatin1String(change)));
+        const Outcome outcome = desk.service->setStatus(EntryService::audited());
+        QVERIFY2(!outcome, change);
+        QCOMPARE(outcome.message(), QStringLiteral("该纪录已被修改、删除或审核,请重新读取数据后再审核"));
+        QCOMPARE(books.snapshot(), before);
+        desk.journal.refreshCurrent();
+    }
+    // Read again, it is audited as it now stands.
+    QVERIFY(desk.service->setStatus(EntryService::audited()));
+    QCOMPARE(books.ledger(QStringLiteral("002"), QStringLiteral("2007年04月")),
+             (QList<qint64>{0, 100000000, 2026, 99997974}));
     QCOMPARE(ledgerViolations(books.db()), QStringList{});
 }
 

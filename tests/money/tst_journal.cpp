@@ -313,6 +313,7 @@ private Q_SLOTS:
         QTest::newRow("text read leniently")
             << QVariant(QStringLiteral("￥1,234.56")) << QVariant(QStringLiteral("x")) << qint64(123456);
         QTest::newRow("expense only") << QVariant() << QVariant(12.5) << qint64(-1250);
+        QTest::newRow("beyond float cents") << QVariant(-0.5) << QVariant(1e15) << qint64(-100000000000000050);
     }
 
     void rowNetInCents()

@@ -141,6 +141,15 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     layout->addWidget(splitter);
 
     configureQuery();
+    connect(Query, &DataSet::aboutToReset, this, [this] { m_writtenRecords.clear(); });
+    connect(Query, &DataSet::rowChanged, this, [this](int row) {
+        const int column = Query->fieldIndex(QStringLiteral("MONEY_RECORD_ID"));
+        if (column < 0 || Query->state() != TZBQuery::State::Browse)
+            return;
+        const QString key = Query->valueAt(row, column).toString();
+        if (!key.isEmpty() && !m_writtenRecords.contains(key))
+            m_writtenRecords.append(key);
+    });
     m_service = std::make_unique<EntryService>(context.db, context.state, *Query, *m_setup.pickers, numbering());
 }
 
@@ -167,6 +176,7 @@ void TMoneyIntoOutForm::buildColumns()
     MoneyFieldTable table(context().db);
     table.writeDefaultsIfEmpty(MoneyFieldTable::DefaultSet::Journal);
     m_columns = JournalColumns::build(table.definitions(), context().state.AccountingFormat);
+    m_findFieldsStale = true;
     Query->SetFieldsData(m_columns.columns);
     Grid->SetFieldsData(m_columns.columns);
 }
@@ -193,14 +203,25 @@ void TMoneyIntoOutForm::FormShow()
     search(true);
 }
 
+TFindFormDialog &TMoneyIntoOutForm::findDialog()
+{
+    if (!m_find) {
+        m_find = std::make_unique<TFindFormDialog>(context(), this);
+        m_find->Caption = QStringLiteral("单位收支数据");
+        m_find->AllDataTable = journalTable;
+        m_find->setSelectionDialogs(*m_setup.dialogs);
+        m_find->PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+    }
+    if (m_findFieldsStale) {
+        m_find->SetFindFields(m_columns.columns);
+        m_findFieldsStale = false;
+    }
+    return *m_find;
+}
+
 void TMoneyIntoOutForm::search(bool firstShowing)
 {
-    TFindFormDialog find(context(), this);
-    find.Caption = QStringLiteral("单位收支数据");
-    find.AllDataTable = journalTable;
-    find.setSelectionDialogs(*m_setup.dialogs);
-    find.SetFindFields(m_columns.columns);
-    find.PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+    TFindFormDialog &find = findDialog();
     const bool confirmed = m_setup.runFind ? m_setup.runFind(find) : find.Execute();
     if (confirmed) {
         QStringList pieces;
@@ -271,7 +292,7 @@ void TMoneyIntoOutForm::load()
 
 void TMoneyIntoOutForm::readTotals()
 {
-    m_totals = JournalTotals::read(context().db, m_statement.condition());
+    m_totals = JournalTotals::read(context().db, JournalTotals::withRecords(m_statement.condition(), m_writtenRecords));
 }
 
 void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)

@@ -80,6 +80,7 @@ protected:
 private:
     void buildColumns();
     void configureQuery();
+    TFindFormDialog &findDialog();
     void search(bool firstShowing);
     void load();
     // The find dialog's value button: remembered values, departments and employees.
@@ -100,4 +101,11 @@ private:
     PickedNode m_selected{JournalStatement::rootCode(), {}};
     QString m_loadedCategory;
     bool m_shown = false;
+    // MONEY_RECORD_ID of the rows written through the window since the list was loaded: the list
+    // keeps showing them whether or not its statement selects them, and so do the footers.
+    QStringList m_writtenRecords;
+    // The find dialog lives as long as the window, so that it opens again with the last
+    // search's conditions; its fields are set again when the columns were rebuilt.
+    std::unique_ptr<TFindFormDialog> m_find;
+    bool m_findFieldsStale = true;
 };
