@@ -10,7 +10,7 @@
 #include "framework/system/datafunctions.h"
 #include "framework/text/datetext.h"
 #include "framework/text/decimaltext.h"
-#include "money/hierarchy.h"
+#include "money/entrydetail.h"
 #include "money/journaltotals.h"
 #include "schema/tables.h"
 
@@ -67,7 +67,8 @@ TZBUpdateSql LedgerService::updateSql()
         assignments.append(QStringLiteral("  ") + column + QStringLiteral(" = :") + column);
         parameters.append(QStringLiteral(":") + column);
     }
-    const QString where = QStringLiteral("WHERE\n  MONEY_MONTH = :OLD_MONEY_MONTH and\n  MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID");
+    const QString where =
+        QStringLiteral("WHERE\n  MONEY_MONTH = :OLD_MONEY_MONTH and\n  MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID");
     return {QStringLiteral("update ") + table() + QStringLiteral("\nset\n") + assignments.join(QStringLiteral(",\n")) +
                 QStringLiteral("\n") + where,
             QStringLiteral("insert into ") + table() + QStringLiteral("\n  (") + columns.join(QStringLiteral(", ")) +
@@ -260,17 +261,6 @@ Outcome LedgerService::setClosingDay(Database &db, int day)
     return WriteSetting(db, QStringLiteral("GACCOUNT_DAY"), QString::number(day < 1 || day > 31 ? 0 : day));
 }
 
-std::optional<SqlStatement> LedgerService::entriesCondition(const QString &code, QDate start, QDate end)
-{
-    if (code.isEmpty() || code.size() % 3 != 0)
-        return std::nullopt;
-    SqlStatement s = MoneyTypePrefixConditionOf(code);
-    if (s.isEmpty())
-        return std::nullopt;
-    s.append(" AND STATUS = '已审核' AND MONEY_DATE >= ").date(start).append(" AND MONEY_DATE <= ").date(end);
-    return s;
-}
-
 std::optional<LedgerService::Stored> LedgerService::readStored(const QString &label, const QString &code) const
 {
     SqlStatement s("SELECT TODAY_MONEY FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_MONTH = ");
@@ -312,7 +302,9 @@ void LedgerService::shiftLater(const QString &code, const QString &label, qint64
     q.finish();
     for (const Later &row : later) {
         SqlStatement update("UPDATE ZB_MONEY_MONTH_TABLE SET PRIOR_MONEY = ");
-        update.number(DecimalText::fromCents(row.prior)).append(",TODAY_MONEY = ").number(DecimalText::fromCents(row.today));
+        update.number(DecimalText::fromCents(row.prior))
+            .append(",TODAY_MONEY = ")
+            .number(DecimalText::fromCents(row.today));
         update.append(" WHERE MONEY_MONTH = ").text(row.month).append(" AND MONEY_TYPE_ID = ").text(code);
         m_db.exec(update);
     }
@@ -322,9 +314,10 @@ bool LedgerService::entriesInRange(const QString &code, QDate start, QDate end) 
 {
     if (!start.isValid() || !end.isValid())
         return false;
-    const std::optional<SqlStatement> condition = entriesCondition(code, start, end);
+    const Result<SqlStatement> condition =
+        EntryDetail::ledgerCondition(code, DateText::format(start), DateText::format(end));
     if (!condition)
         return false;
     SqlStatement count("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE ");
-    return ScalarNumber(m_db, count.append(*condition)) > 0;
+    return ScalarNumber(m_db, count.append(condition.value())) > 0;
 }

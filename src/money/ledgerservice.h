@@ -70,10 +70,6 @@ public:
     // Stores day (0: none chosen).
     static Outcome setClosingDay(Database &db, int day);
 
-    // The audited entries behind a row: the subtree condition of its category + the status and
-    // the range; nullopt when the category is not a valid code.
-    static std::optional<SqlStatement> entriesCondition(const QString &code, QDate start, QDate end);
-
 private:
     struct Stored
     {

@@ -44,7 +44,8 @@ struct Desk
     bool locate(const QString &code, const QString &month)
     {
         for (int row = 0; ledger.moveTo(row); ++row) {
-            if (ledger.text(QStringLiteral("MONEY_TYPE_ID")) == code && ledger.text(QStringLiteral("MONEY_MONTH")) == month)
+            if (ledger.text(QStringLiteral("MONEY_TYPE_ID")) == code &&
+                ledger.text(QStringLiteral("MONEY_MONTH")) == month)
                 return true;
         }
         return false;
@@ -91,8 +92,8 @@ class Books
 public:
     Books()
     {
-        for (const auto &[code, parent, name] :
-             {std::tuple{"001", "G001", "收入"}, std::tuple{"001001", "001", "拨款"}, std::tuple{"002", "G001", "支出"}})
+        for (const auto &[code, parent, name] : {std::tuple{"001", "G001", "收入"}, std::tuple{"001001", "001", "拨款"},
+                                                 std::tuple{"002", "G001", "支出"}})
             t->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,"
                                    "ORDER_ID) VALUES(?,?,?,1)"),
                     {QString::fromUtf8(code), QString::fromUtf8(parent), QString::fromUtf8(name)});
@@ -309,7 +310,8 @@ void TestLedgerService::auditSetsOnlyTheStatus()
     Desk desk(b.t.db());
     QVERIFY(desk.locate("001", feb));
     QVERIFY(desk.run([&] { return desk.service->audit([](const QString &) { return QStringLiteral("已审核"); }); }));
-    QCOMPARE(b.t.scalar(QStringLiteral("SELECT STATUS FROM ZB_MONEY_MONTH_TABLE")).toString(), QStringLiteral("已审核"));
+    QCOMPARE(b.t.scalar(QStringLiteral("SELECT STATUS FROM ZB_MONEY_MONTH_TABLE")).toString(),
+             QStringLiteral("已审核"));
     QCOMPARE(b.amounts("001", feb), QStringLiteral("0|2000|0|2000"));
     // Locked: neither edited nor deleted.
     QVERIFY(!desk.put("001", feb, {{"INTO_MONEY", "1"}}));
