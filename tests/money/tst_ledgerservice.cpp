@@ -171,6 +171,7 @@ private slots:
     void rowGuards();
     void deleteRefusedWhileAuditedEntriesLieInRange();
     void auditSetsOnlyTheStatus();
+    void twoWorkstationsCorrectOneCategory_data();
     void twoWorkstationsCorrectOneCategory();
     void closingDayIsStored();
 };
@@ -323,16 +324,24 @@ void TestLedgerService::auditSetsOnlyTheStatus()
 
 // Two workstations on one category: a row changed meanwhile is not overwritten, and corrections
 // of different months both carry into the chain.
+void TestLedgerService::twoWorkstationsCorrectOneCategory_data()
+{
+    QTest::addColumn<bool>("secondConnection");
+    QTest::newRow("two data sets on one connection") << false;
+    QTest::newRow("two connections") << true;
+}
+
 void TestLedgerService::twoWorkstationsCorrectOneCategory()
 {
+    QFETCH(bool, secondConnection);
     Books b;
     RecordingMessages messages;
     b.audited(QStringLiteral("001"), QDate(2007, 1, 10), 10, 0);
     b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 20, 0);
     b.audited(QStringLiteral("001"), QDate(2007, 3, 10), 30, 0);
-    std::unique_ptr<Database> second = b.t.connect(QStringLiteral("second"));
+    std::unique_ptr<Database> second = secondConnection ? b.t.connect(QStringLiteral("second")) : nullptr;
     Desk one(b.t.db());
-    Desk two(*second);
+    Desk two(secondConnection ? *second : b.t.db());
 
     QVERIFY(one.put("001", jan, {{"INTO_MONEY", "11"}}));
     QVERIFY(!two.put("001", jan, {{"INTO_MONEY", "12"}}));

@@ -68,9 +68,10 @@ void TestLedgerWindow::correctsAndAuditsTheMonths()
 {
     TestDatabase t;
     for (const auto &[code, name, order] : {std::tuple{"001", "收入", 1}, std::tuple{"002", "支出", 2}})
-        t->exec(QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) "
-                               "VALUES(?,'G001',?,?)"),
-                {QString::fromUtf8(code), QString::fromUtf8(name), order});
+        t->exec(
+            QStringLiteral("INSERT INTO ZB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) "
+                           "VALUES(?,'G001',?,?)"),
+            {QString::fromUtf8(code), QString::fromUtf8(name), order});
     AppState state;
     state.CurrentUserName = QStringLiteral("张三");
     state.TodayText = QStringLiteral("2007-03-15");

@@ -124,8 +124,8 @@ void TEditIntoOutMoneyAccountForm::layOut()
     // The closing balance always follows the other three.
     m_controls.value(QStringLiteral("TODAY_MONEY"))->setReadOnly(true);
 
-    for (const auto &[field, caption, column] : {std::tuple{"MONEY_START_DATE", "起始日期", 0},
-                                                 std::tuple{"MONEY_END_DATE", "终止日期", 1}}) {
+    for (const auto &[field, caption, column] :
+         {std::tuple{"MONEY_START_DATE", "起始日期", 0}, std::tuple{"MONEY_END_DATE", "终止日期", 1}}) {
         const QString name = QString::fromLatin1(field);
         auto *date = qobject_cast<TZBDBComboEdit *>(addControl(name, true));
         date->setGlyphKind(TZBComboEdit::TGlyphKind::gkDropDown);
@@ -138,7 +138,8 @@ void TEditIntoOutMoneyAccountForm::layOut()
     noteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(noteLabel, 4, 0);
     grid->addWidget(note, 4, 1, 1, 3);
-    auto *help = new QLabel(QStringLiteral("起始日期和终止日期是指收入、支出记录的账款日期的起始和终止日期范围"), ClientPanel);
+    auto *help =
+        new QLabel(QStringLiteral("起始日期和终止日期是指收入、支出记录的账款日期的起始和终止日期范围"), ClientPanel);
     help->setObjectName(QStringLiteral("HelpLabel"));
     help->setWordWrap(true);
     grid->addWidget(help, 5, 0, 1, 4);
