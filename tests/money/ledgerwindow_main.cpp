@@ -42,13 +42,17 @@ int main(int argc, char **argv)
             const QDate date = QDate(2006, 1, 10).addMonths(month);
             const double into = order == 3 ? 0 : 1000 + month * 37.5;
             const double out = order == 3 ? 300 + month * 12.25 : 80 + month;
-            (void)PostToLedger(db.db(), state, date, QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), true, out,
-                               into);
+            (void)PostToLedger(db.db(), state, date, QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), true, out, into);
         }
     }
     db->exec(QStringLiteral("UPDATE ZB_MONEY_MONTH_TABLE SET STATUS = '已审核', VERIFY_NAME = '张三', "
                             "VERIFY_DATE = '2007-01-05' WHERE MONEY_MONTH < '2006年07月'"));
 
+    db->exec(QStringLiteral("DELETE FROM SYS_RIGHT_TABLE WHERE USE_ID = 'G001'"));
+    db->exec(QStringLiteral("INSERT INTO SYS_RIGHT_TABLE(COMPOSE_ID,PROGRAM_ID,USE_ID,ADD_RIGHT,VERIFY_RIGHT) "
+                            "SELECT p.COMPOSE_ID,p.PROGRAM_ID,'G001','是','是' FROM SYS_PROGRAM_TABLE p "
+                            "JOIN SYS_COMPOSE_TABLE c ON c.COMPOSE_ID = p.COMPOSE_ID "
+                            "WHERE c.COMPOSE_NAME = '单位收支管理' AND p.PROGRAM_NAME = '单位收支台账录入编辑'"));
     FormContext context{db.db(), state, messages};
     QWidget owner;
     TIntoOutMoneyAccountForm::Setup setup;
@@ -72,7 +76,7 @@ int main(int argc, char **argv)
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(500, form, [form, screenshot, editor] {
             if (editor) {
-                form->Query->moveTo(8);
+                form->Query->moveTo(20);
                 form->EditClick();
                 return;
             }

@@ -14,6 +14,7 @@
 #include "framework/ui/windowselectiondialogs.h"
 #include "money/moneyfieldtable.h"
 #include "money/ui/dialogpickers.h"
+#include "money/ui/journalgrid.h"
 #include "money/ui/teditintooutmoneyaccountform.h"
 #include "money/ui/tselectshowintooutmoneyaccountform.h"
 #include "money/ui/tsetaccountdateform.h"
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor unauditedBackground(255, 210, 255);
 
 QString storedDate(const QVariant &value)
 {
@@ -109,17 +108,7 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(const FormContext &context, Q
     Grid->LayoutUser = context.state.CurrentUserId;
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setOnApplyCellAttr([](DataSet &set, int row, const QString &, TZBCellAttr &attr) {
-        const int status = set.fieldIndex(QStringLiteral("STATUS"));
-        if (status < 0 || set.valueAt(row, status).toString().trimmed() != LedgerService::unaudited())
-            return;
-        if (row == set.currentRow()) {
-            attr.Foreground = unauditedBackground;
-        } else {
-            attr.Background = unauditedBackground;
-            attr.Foreground = QColor(Qt::black);
-        }
-    });
+    JournalGrid::markUnaudited(*Grid);
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (EditButton->isEnabled())
             run([this] { EditClick(); });
