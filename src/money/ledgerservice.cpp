@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,31 @@ QString shown(QDate date)
 {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
 }
+
+// Holds the data set's boxes back while a transaction holds the write lock, so that no other
+// workstation waits on a box; they are shown once the transaction has ended. Questions cannot
+// wait and are put at once.
+class HeldMessages final : public MessageSink
+{
+public:
+    explicit HeldMessages(MessageSink &target)
+        : m_target(target)
+    {}
+    void warning(const QString &text) override { m_held.append({false, text}); }
+    void error(const QString &text) override { m_held.append({true, text}); }
+    bool confirm(const QString &text) override { return m_target.confirm(text); }
+    bool inform(const QString &text) override { return m_target.inform(text); }
+    void release()
+    {
+        const QList<std::pair<bool, QString>> held = std::exchange(m_held, {});
+        for (const auto &[isError, text] : held)
+            isError ? m_target.error(text) : m_target.warning(text);
+    }
+
+private:
+    MessageSink &m_target;
+    QList<std::pair<bool, QString>> m_held;
+};
 
 TInsertData constantItem(const char *field, const char *caption, const QString &value)
 {
@@ -170,27 +196,42 @@ Outcome LedgerService::save(const std::function<void()> &store)
     }
     clash.finish();
     const std::optional<Stored> old = adding ? std::nullopt : readStored(oldMonth, oldCode);
-    if (store)
-        store();
-    else
-        m_ledger.SaveRecord();
-    try {
+    underLock(scope, [&] {
+        if (store)
+            store();
+        else
+            m_ledger.SaveRecord();
         // The old place loses the row's closing balance, the new place gains it.
         if (old)
             shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
                        old->code == code ? label : QString());
         shiftLater(code, label, closing - closingBefore(code, label));
+    });
+    return Outcome::done();
+}
+
+void LedgerService::underLock(TransactionScope &scope, const std::function<void()> &work)
+{
+    MessageSink &own = m_ledger.messages();
+    HeldMessages held(own);
+    m_ledger.setMessageSink(&held);
+    try {
+        work();
         scope.commit();
-    } catch (const DatabaseError &) {
-        scope.rollback();
-        // The data set shows the row as saved; show it as the table still holds it.
+    } catch (...) {
+        if (scope.isOpen())
+            scope.rollback();
+        m_ledger.setMessageSink(&own);
+        held.release();
+        // A failure after the data set took the change: show the row as the table still holds it.
         try {
             m_ledger.refreshCurrent();
-        } catch (const DatabaseError &) {
+        } catch (const std::exception &) {
         }
         throw;
     }
-    return Outcome::done();
+    m_ledger.setMessageSink(&own);
+    held.release();
 }
 
 Outcome LedgerService::remove(const std::function<void()> &remove)
@@ -222,13 +263,14 @@ Outcome LedgerService::remove(const std::function<void()> &remove)
         return Outcome::warning(entriesInRangeMessage());
     }
     q.finish();
-    if (remove)
-        remove();
-    else
-        m_ledger.DeleteRecord(DeleteOption::Silent);
-    if (old)
-        shiftLater(code, label, closingBefore(code, label) - old->today);
-    scope.commit();
+    underLock(scope, [&] {
+        if (remove)
+            remove();
+        else
+            m_ledger.DeleteRecord(DeleteOption::Silent);
+        if (old)
+            shiftLater(code, label, closingBefore(code, label) - old->today);
+    });
     return Outcome::done();
 }
 

@@ -13,6 +13,7 @@
 
 class Database;
 class TZBQuery;
+class TransactionScope;
 struct AppState;
 
 // The rules of the ledger window and its editor, without widgets. It works on the window's data
@@ -77,6 +78,9 @@ private:
         QString code;
         qint64 today = 0;
     };
+    // Runs work and commits scope, with the data set's boxes shown only after the transaction
+    // ended; anything thrown rolls back and passes on after the boxes.
+    void underLock(TransactionScope &scope, const std::function<void()> &work);
     Outcome checkRow(const QString &month, const QString &code, QDate start, QDate end) const;
     std::optional<Stored> readStored(const QString &month, const QString &code) const;
     qint64 closingBefore(const QString &code, const QString &month) const;

@@ -268,6 +268,8 @@ void TestLedgerService::rowGuards()
     b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 5, 0);
     const QStringList before = b.snapshot();
     Desk desk(b.t.db());
+    // No box waits for the user while the write lock is held, the data set's own included.
+    messages.whileShown = [&b] { QCOMPARE(b.t->transactionDepth(), 0); };
     QVERIFY(!desk.put("001", feb, {{"MONEY_END_DATE", "2007-02-28"}, {"INTO_MONEY", "9"}, {field, value}}));
     QCOMPARE(messages.texts().size(), 1);
     QTEST(messages.texts().constFirst(), "message");

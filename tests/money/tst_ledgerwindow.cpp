@@ -164,11 +164,13 @@ void TestLedgerWindow::correctsAndAuditsTheMonths()
              110.5);
     QCOMPARE(ledgerViolations(t.db(), true, false), QStringList{});
 
-    // A new month takes over the current month (changed with the month dialog) and the category.
+    // A new month takes over the current month (changed with the month dialog); the category is picked.
     form.Query->last();
     pickers.rootCategories = {PickedRootCategory{0, QStringLiteral("001"), QStringLiteral("收入")}};
     inEditor = [&](TEditIntoOutMoneyAccountForm &editor) {
         QCOMPARE(editor.control(QStringLiteral("MONEY_MONTH"))->text(), QStringLiteral("2007年02月"));
+        QCOMPARE(editor.control(QStringLiteral("MONEY_TYPE_NAME"))->text(), QString());
+        editor.CategoryClick();
         QCOMPARE(editor.control(QStringLiteral("MONEY_TYPE_NAME"))->text(), QStringLiteral("收入"));
         editor.MonthClick();
         QCOMPARE(editor.control(QStringLiteral("MONEY_MONTH"))->text(), QStringLiteral("2007年03月"));

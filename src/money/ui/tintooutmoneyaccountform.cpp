@@ -85,6 +85,17 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(const FormContext &context, Q
     SettingsButton = new QAction(QStringLiteral("设 置"), this);
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
     ToolBar->insertAction(CloseButton, SettingsButton);
+    // The rows are edited in the ledger editor: the tool bar reads add, edit, delete, find, the
+    // navigation buttons, audit, print, settings, close.
+    SaveButton->setVisible(false);
+    CancelButton->setVisible(false);
+    const QSize buttonSize = ToolBar->widgetForAction(AddButton)->minimumSize();
+    for (QAction *moved : {FirstButton, PriorButton, NextButton, LastButton, ConfirmButton}) {
+        ToolBar->removeAction(moved);
+        ToolBar->insertAction(PrintButton, moved);
+        ToolBar->widgetForAction(moved)->setFixedSize(buttonSize);
+    }
+    ToolBar->widgetForAction(SettingsButton)->setFixedSize(buttonSize);
     connect(SettingsButton, &QAction::triggered, this, [this] { run([this] { SettingsClick(); }); });
     // Print and export follow the report templates; until then the button stays off.
     DS->ButtonPrint = nullptr;
@@ -207,8 +218,6 @@ void TIntoOutMoneyAccountForm::nodeSelected(QTreeWidgetItem *node)
                                    node == Tree->rootNode() ? node->text(0) : TZBTreeView::NodeName(node)}
                       : PickedNode{LedgerStatement::rootCode(), {}};
     m_statement.setCategory(m_selected.code);
-    if (m_selected.code != LedgerStatement::rootCode())
-        m_lastCategory = m_selected;
     if (m_shown && m_selected.code != m_loadedCategory)
         load();
 }
