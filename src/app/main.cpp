@@ -15,6 +15,7 @@
 #include "framework/ui/qtmessagesink.h"
 #include "framework/ui/widgetfunctions.h"
 #include "money/ui/tdeptform.h"
+#include "money/ui/tintooutmoneyaccountform.h"
 #include "money/ui/tmoneyintooutform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
         TMoneyIntoOutForm::Setup setup;
         setup.autoNumber = AutoIdSettings::read(*database, appState()).autoMoneyId;
         return new TMoneyIntoOutForm(mainForm.formContext(), owner, std::move(setup));
+    });
+    mainForm.commands().registerFactory(QStringLiteral("IntoOutMoneyAccountForm"), [&mainForm](QWidget *owner) {
+        return new TIntoOutMoneyAccountForm(mainForm.formContext(), owner);
     });
     mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
         auto *form = new TDeptForm(mainForm.formContext(), owner);

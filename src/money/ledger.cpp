@@ -100,6 +100,7 @@ private:
         return false;
     }
     bool refuseByRowsHoldingDate();
+    bool refuseSameMonth();
     bool refuseNewRow();
     void updateMonth();
     void insertMonth();
@@ -142,8 +143,13 @@ bool Posting::run()
             return refuse(categoryHeader() +
                           QStringLiteral("台账数据库中该年月该账款类别的台账记录是已审核的，不能审核该项收支记录"));
     }
-    if (!m_post || found) {
+    if (found) {
         updateMonth();
+    } else if (!m_post) {
+        // The month's row no longer holds the date (its range was changed by hand): it never
+        // received this entry, so nothing may be taken out of it.
+        if (refuseSameMonth())
+            return false;
     } else {
         if (refuseNewRow())
             return false;
@@ -165,8 +171,8 @@ bool Posting::refuseByRowsHoldingDate()
     return true;
 }
 
-// A new row must neither repeat the month with another range nor share a day with another row.
-bool Posting::refuseNewRow()
+// A row of the month that does not hold the date has another range.
+bool Posting::refuseSameMonth()
 {
     SqlStatement sameMonth("SELECT MONEY_START_DATE,MONEY_END_DATE FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_TYPE_ID = ");
     sameMonth.text(m_code).append(" AND MONEY_MONTH = ").text(m_period.month);
@@ -180,6 +186,14 @@ bool Posting::refuseNewRow()
                QStringLiteral("同一台账年月,不同的日期范围,不能审核记录,请修改台账里面的该台账年月的日期范围"));
         return true;
     }
+    return false;
+}
+
+// A new row must neither repeat the month with another range nor share a day with another row.
+bool Posting::refuseNewRow()
+{
+    if (refuseSameMonth())
+        return true;
     SqlStatement overlap(
         "SELECT MONEY_MONTH,MONEY_START_DATE,MONEY_END_DATE FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_TYPE_ID = ");
     overlap.text(m_code)
@@ -187,7 +201,9 @@ bool Posting::refuseNewRow()
         .date(m_period.end)
         .append(" AND MONEY_END_DATE >= ")
         .date(m_period.start);
-    q = m_db.exec(overlap);
+    const QString ours =
+        QStringLiteral("日期范围 ") + m_period.startText() + QStringLiteral(" <----> ") + m_period.endText() + crlf;
+    QSqlQuery q = m_db.exec(overlap);
     if (!q.next())
         return false;
     refuse(categoryHeader() + ours + QStringLiteral("台账年月:") + q.value(0).toString() + crlf +

@@ -42,10 +42,10 @@ LedgerPeriod LedgerMonth(Database &db, QDate date);
 //
 // Refused with a warning when the date lies in more than one ledger row of the category, in a
 // row of another month, in an audited row, or when a new row would clash with the date range of
-// an existing one; refused with the error "修改资金进出台账数据库时发生错误" when the database
-// fails. Everything runs in one transaction (a savepoint inside the caller's), so a refusal or
-// failure changes nothing; the transaction has ended before the outcome is returned, so no lock
-// is held while the caller shows it.
+// an existing one, or when a withdrawal's date lies in no row while the row of its month has
+// another range (that row never received the entry); refused with the error "修改资金进出台账数据库时发生错误" when the
+// database fails. Everything runs in one transaction (a savepoint inside the caller's), so a refusal or failure changes
+// nothing; the transaction has ended before the outcome is returned, so no lock is held while the caller shows it.
 //
 // alongside (the caller's change of the entry's status) runs in the same transaction after a
 // successful posting: either both are done or neither. An exception from alongside undoes the

@@ -285,6 +285,24 @@ private Q_SLOTS:
         QCOMPARE(ledgerViolations(b.db()), QStringList{});
     }
 
+    // The month's row was moved by hand so that it no longer holds an audited entry's date: the
+    // withdrawal is refused instead of taking amounts from a row that never received them.
+    void withdrawalOutsideAHandMovedRangeIsRefused()
+    {
+        Books b;
+        const QString mar = b.addEntry("001", QDate(2007, 3, 10), 50, 0);
+        QVERIFY(b.audit(mar, true));
+        b.t->exec(QStringLiteral("UPDATE ZB_MONEY_MONTH_TABLE SET MONEY_START_DATE = '2007-03-15'"));
+        const QStringList before = b.snapshot();
+        RecordingMessages messages;
+        QVERIFY(!b.audit(mar, false));
+        QVERIFY(messages.texts(RecordingMessages::Kind::Warning)
+                    .value(0)
+                    .endsWith("同一台账年月,不同的日期范围,不能审核记录,请修改台账里面的该台账年月的日期范围"));
+        QCOMPARE(b.snapshot(), before);
+        QCOMPARE(b.status(mar), QStringLiteral("已审核"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<int>("setup");

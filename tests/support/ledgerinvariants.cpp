@@ -81,7 +81,8 @@ void addEntries(Database &db, QMap<QString, QList<Row>> &ledger, QStringList &vi
     }
 }
 
-void checkCategory(const QString &code, const QList<Row> &rows, bool openingBalancesZero, QStringList &violations)
+void checkCategory(const QString &code, const QList<Row> &rows, bool openingBalancesZero, bool amountsFromEntries,
+                   QStringList &violations)
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Row &row = rows.at(i);
@@ -104,7 +105,7 @@ void checkCategory(const QString &code, const QList<Row> &rows, bool openingBala
             violations << QStringLiteral("%1: bad date range").arg(where);
         if (!first && rows.at(i - 1).end >= row.start)
             violations << QStringLiteral("%1: range overlaps or precedes %2").arg(where, rows.at(i - 1).month);
-        if (row.into != row.entriesInto || row.out != row.entriesOut)
+        if (amountsFromEntries && (row.into != row.entriesInto || row.out != row.entriesOut))
             violations << QStringLiteral("%1: INTO/OUT %2/%3 but audited entries sum to %4/%5")
                               .arg(where)
                               .arg(row.into)
@@ -116,12 +117,12 @@ void checkCategory(const QString &code, const QList<Row> &rows, bool openingBala
 
 } // namespace
 
-QStringList ledgerViolations(Database &db, bool openingBalancesZero)
+QStringList ledgerViolations(Database &db, bool openingBalancesZero, bool amountsFromEntries)
 {
     QStringList violations;
     QMap<QString, QList<Row>> ledger = readLedger(db, violations);
     addEntries(db, ledger, violations);
     for (auto it = ledger.cbegin(); it != ledger.cend(); ++it)
-        checkCategory(it.key(), it.value(), openingBalancesZero, violations);
+        checkCategory(it.key(), it.value(), openingBalancesZero, amountsFromEntries, violations);
     return violations;
 }

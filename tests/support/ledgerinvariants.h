@@ -12,5 +12,6 @@ class Database;
 // - the date ranges are well formed, increase with the month and never overlap;
 // - INTO and OUT are the sums of the audited entries ("已审核") of the category's subtree whose
 //   dates lie in the row's range, and every audited entry lies in a row of its category.
-// Returns one line per violation found; empty when the ledger is sound.
-QStringList ledgerViolations(Database &db, bool openingBalancesZero = true);
+// Returns one line per violation found; empty when the ledger is sound. Without amountsFromEntries
+// the last rule is left out, for ledgers whose amounts were corrected by hand.
+QStringList ledgerViolations(Database &db, bool openingBalancesZero = true, bool amountsFromEntries = true);

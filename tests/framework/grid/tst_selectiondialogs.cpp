@@ -131,6 +131,8 @@ private Q_SLOTS:
                                  << "必须有一个年份" << Edit::Year;
         QTest::newRow("three-digit year") << "207"
                                           << "04" << badYear << Edit::Year;
+        QTest::newRow("year of letters") << "abcd"
+                                         << "04" << badYear << Edit::Year;
         QTest::newRow("year with a letter") << "20a7"
                                             << "04" << badYear << Edit::Year;
         QTest::newRow("no month") << "2007"
