@@ -16,6 +16,7 @@
 #include "framework/ui/widgetfunctions.h"
 #include "money/ui/tdeptform.h"
 #include "money/ui/tmoneyintooutform.h"
+#include "money/ui/tmoneyintooutqueryform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 
 int main(int argc, char *argv[])
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
         TMoneyIntoOutForm::Setup setup;
         setup.autoNumber = AutoIdSettings::read(*database, appState()).autoMoneyId;
         return new TMoneyIntoOutForm(mainForm.formContext(), owner, std::move(setup));
+    });
+    mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [&mainForm](QWidget *owner) {
+        return new TMoneyIntoOutQueryForm(mainForm.formContext(), owner);
     });
     mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
         auto *form = new TDeptForm(mainForm.formContext(), owner);

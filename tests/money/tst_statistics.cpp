@@ -44,7 +44,10 @@ QStringList described(const QList<Row> &rows)
 {
     QStringList out;
     for (const Row &r : rows)
-        out << QStringLiteral("%1%2 %3 %4").arg(r.own ? QStringLiteral("*") : QString(), r.code).arg(r.income).arg(r.expense);
+        out << QStringLiteral("%1%2 %3 %4")
+                   .arg(r.own ? QStringLiteral("*") : QString(), r.code)
+                   .arg(r.income)
+                   .arg(r.expense);
     return out;
 }
 
@@ -106,7 +109,8 @@ private Q_SLOTS:
         QTest::newRow("own entries first, children by ORDER_ID, an empty child with zeros")
             << "001" << Search::AllData << QStringList()
             << QStringList{"*001 1010 5", "001002 210 353", "001001 665 0", "001003 0 0"};
-        QTest::newRow("leaf with entries") << "001002" << Search::AllData << QStringList() << QStringList{"*001002 210 353"};
+        QTest::newRow("leaf with entries")
+            << "001002" << Search::AllData << QStringList() << QStringList{"*001002 210 353"};
         QTest::newRow("leaf without entries") << "001003" << Search::AllData << QStringList() << QStringList();
         QTest::newRow("find dialog closed: zeros")
             << "001" << Search::Closed << QStringList() << QStringList{"001002 0 0", "001001 0 0", "001003 0 0"};
@@ -183,12 +187,11 @@ private Q_SLOTS:
         addCategory(t.db(), QStringLiteral("001"), QStringLiteral("G001"), 1);
         addCategory(t.db(), QStringLiteral("002"), QStringLiteral("G001"), 2);
         addEntry(t.db(), QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("未审核"), 1, 0);
-        const CategoryStatistics::Result failed =
-            CategoryStatistics(t.db()).compute("G001", {}, [&t](int child, int) {
-                if (child == 1)
-                    t->exec(QStringLiteral("ALTER TABLE ZB_INTO_OUT_MONEY_TABLE RENAME TO ZB_GONE_TABLE"));
-                return true;
-            });
+        const CategoryStatistics::Result failed = CategoryStatistics(t.db()).compute("G001", {}, [&t](int child, int) {
+            if (child == 1)
+                t->exec(QStringLiteral("ALTER TABLE ZB_INTO_OUT_MONEY_TABLE RENAME TO ZB_GONE_TABLE"));
+            return true;
+        });
         QVERIFY(failed.error);
         QVERIFY(!failed.stopped);
         QCOMPARE(described(failed.rows), QStringList{"001 100 0"});

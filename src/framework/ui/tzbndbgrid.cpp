@@ -121,6 +121,14 @@ void TZBNDBGrid::setFooterRounding(const QString &field, int decimals, const QSt
     m_rounding.insert(field.toUpper(), {decimals, mode});
 }
 
+void TZBNDBGrid::setFooterSums(const QHash<QString, QString> &sums)
+{
+    m_givenSums.clear();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        m_givenSums.insert(it.key().toUpper(), it.value());
+    recalculateFooter();
+}
+
 void TZBNDBGrid::syncKey()
 {
     m_layout.FormName = FormName;
@@ -361,7 +369,13 @@ void TZBNDBGrid::recalculateFooter()
     try {
         for (int column = 0; column < cells.size(); ++column) {
             const QString field = m_model->headerData(column, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
-            if (const TFieldsData *item = itemOf(field))
+            const TFieldsData *item = itemOf(field);
+            if (!item)
+                continue;
+            const auto given = m_givenSums.constFind(field.toUpper());
+            if (item->FooterKind == QLatin1String("@Sum") && given != m_givenSums.cend())
+                cells[column] = {FooterValues::Cell::Kind::Sum, *given, true};
+            else
                 cells[column] = FooterValues::footer(*item, *m_set, m_rounding.value(field.toUpper()));
         }
     } catch (...) {

@@ -61,6 +61,9 @@ public:
     void setColumnFormats(const QList<TZBColumnFormat> &formats);
     // Rounding of a column's footer sum.
     void setFooterRounding(const QString &field, int decimals, const QString &mode);
+    // Sums the window worked out itself (exact ones, say), shown as they stand under their
+    // "@Sum" columns in place of the data set's sums; fields not given keep the data set's.
+    void setFooterSums(const QHash<QString, QString> &sums);
 
     void LoadLayout();
     void ApplyLayout();
@@ -112,6 +115,7 @@ private:
     GridLayout m_layout;
     TFieldsDataArray m_fields;
     QHash<QString, FooterValues::Rounding> m_rounding;
+    QHash<QString, QString> m_givenSums;
     bool m_applied = false;
     bool m_applying = false;
     bool m_footerPending = false;
