@@ -4,7 +4,6 @@
 #include "framework/sql/databaseerror.h"
 #include "money/codedhierarchy.h"
 #include "money/hierarchy.h"
-#include "money/journaltotals.h"
 
 #include <QSqlQuery>
 
@@ -12,12 +11,14 @@ namespace {
 
 const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
 
-// The sums of a statement's rows in cents, 0 when no row is summed.
+// The sums of a statement's rows in cents, 0 when no row is summed. Each amount is rounded to
+// the cent before it is added, as the journal's footers add them; the rounded amounts are whole
+// numbers, which a double adds exactly, so the total is cast once rather than every amount. An
+// empty amount counts nothing.
 QString sums()
 {
-    return QStringLiteral("COALESCE(SUM(%1),0),COALESCE(SUM(%2),0)")
-        .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
-             JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER")));
+    return QStringLiteral("CAST(COALESCE(SUM(ROUND(MONEY_INTO_NUMBER * 100)),0) AS BIGINT),"
+                          "CAST(COALESCE(SUM(ROUND(MONEY_OUT_NUMBER * 100)),0) AS BIGINT)");
 }
 
 SqlStatement &andSearch(SqlStatement &statement, const SqlStatement &search)
@@ -103,8 +104,7 @@ CategoryStatistics::Result CategoryStatistics::compute(const QString &node, cons
         }
         QList<Row> children;
         {
-            QSqlQuery q =
-                m_db.exec(CodedHierarchy(CodedHierarchy::Kind::Categories).childrenStatement(node));
+            QSqlQuery q = m_db.exec(CodedHierarchy(CodedHierarchy::Kind::Categories).childrenStatement(node));
             while (q.next())
                 children.append({q.value(0).toString(), q.value(1).toString()});
         }

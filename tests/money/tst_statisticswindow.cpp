@@ -67,7 +67,8 @@ QStringList shownRows(TZBQuery &query)
         query.moveTo(row);
         rows << QStringLiteral("%1 %2 %3 %4")
                     .arg(query.text(QStringLiteral("MONEY_TYPE_NAME")), query.text(QStringLiteral("MONEY_INTO_NUMBER")),
-                         query.text(QStringLiteral("MONEY_OUT_NUMBER")), query.text(QStringLiteral("MONEY_SUM_NUMBER")));
+                         query.text(QStringLiteral("MONEY_OUT_NUMBER")),
+                         query.text(QStringLiteral("MONEY_SUM_NUMBER")));
     }
     return rows;
 }
