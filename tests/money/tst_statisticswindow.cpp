@@ -5,6 +5,7 @@
 #include "framework/messages/busywindow.h"
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
+#include "framework/ui/gridfooter.h"
 #include "framework/ui/tzbndbgrid.h"
 #include "framework/ui/tzbtreeview.h"
 #include "money/ui/tmoneyintooutqueryform.h"
@@ -151,6 +152,10 @@ void TestStatisticsWindow::rollsTheTreeUp()
     QVERIFY(!form.AddButton->isVisible() && !form.SaveButton->isVisible());
     QVERIFY(form.FindButton->isVisible() && form.NextButton->isVisible());
     QVERIFY(!form.PrintButton->isEnabled());
+    // The footer sits under the few rows, inside the grid, however the first layout went.
+    const QRect rows = form.Grid->viewport()->geometry();
+    QCOMPARE(form.Grid->footer()->geometry().top(), rows.bottom() + 1);
+    QVERIFY(form.Grid->footer()->geometry().bottom() < form.Grid->height());
 
     // Everything: the footers are the journal's totals to the cent.
     confirmFind = true;

@@ -407,7 +407,19 @@ void TZBNDBGrid::paintEvent(QPaintEvent *event)
 void TZBNDBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    placeFooter();
+    if (!m_placing) {
+        placeFooter();
+        return;
+    }
+    // Laid out again while the footer's margin is being set (the header follows the new
+    // viewport): the table view has just put its own margins back, without the footer's.
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != m_footerHeight && m_relayouts < 2) {
+        ++m_relayouts;
+        margins.setBottom(m_footerHeight);
+        setViewportMargins(margins);
+        --m_relayouts;
+    }
 }
 
 // The footer takes the bottom of the viewport's area, between the rows and the horizontal
@@ -418,6 +430,7 @@ void TZBNDBGrid::placeFooter()
         return;
     m_placing = true;
     const int height = m_footer->isHidden() ? 0 : m_footer->sizeHint().height();
+    m_footerHeight = height;
     QMargins margins = viewportMargins();
     if (margins.bottom() != height) {
         margins.setBottom(height);

@@ -121,5 +121,7 @@ private:
     bool m_footerPending = false;
     bool m_footerAfterPaint = false;
     bool m_placing = false;
+    int m_footerHeight = 0;
+    int m_relayouts = 0;
     QColor m_unfocused;
 };
