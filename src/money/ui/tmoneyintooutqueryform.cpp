@@ -38,8 +38,7 @@ struct BusyScope
     ~BusyScope() { busy.stop(); }
 };
 
-TFieldsData column(const QString &field, const QString &caption, int width, const QString &kind,
-                   const QString &footer)
+TFieldsData column(const QString &field, const QString &caption, int width, const QString &kind, const QString &footer)
 {
     TFieldsData d;
     d.FieldName = field;
@@ -157,7 +156,8 @@ void TMoneyIntoOutQueryForm::buildColumns()
         column(nameField, QStringLiteral("账款类别"), 20, QStringLiteral("C"), QStringLiteral("合计")),
         column(incomeField, QStringLiteral("进账金额"), 14, QStringLiteral("N"), QStringLiteral("@Sum")),
         column(expenseField, QStringLiteral("支出金额"), 14, QStringLiteral("N"), QStringLiteral("@Sum")),
-        column(JournalColumns::netField(), QStringLiteral("资金余额"), 14, QStringLiteral("N"), QStringLiteral("@Sum"))};
+        column(JournalColumns::netField(), QStringLiteral("资金余额"), 14, QStringLiteral("N"),
+               QStringLiteral("@Sum"))};
     for (TFieldsData &item : shown) {
         if (item.FieldName == nameField)
             continue;
@@ -279,7 +279,6 @@ void TMoneyIntoOutQueryForm::DetailClick()
     const int row = Query->currentRow();
     if (!m_setup.showEntries || row < 0 || row >= m_result.rows.size())
         return;
-    const QString label =
-        m_statement.search() == JournalStatement::Search::AllData ? QString() : SearchLabel->text();
+    const QString label = m_statement.search() == JournalStatement::Search::AllData ? QString() : SearchLabel->text();
     m_setup.showEntries(CategoryStatistics::detailCondition(m_result.rows.at(row), m_statement.condition()), label);
 }
