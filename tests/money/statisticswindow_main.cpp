@@ -25,9 +25,9 @@ int main(int argc, char **argv)
     TestDatabase db;
     QtMessageSink messages;
     MessageSink::Scope scope(messages);
-    const char *categories[][3] = {{"001", "G001", "收入"},     {"001001", "001", "拨款"},
+    const char *categories[][3] = {{"001", "G001", "收入"},       {"001001", "001", "拨款"},
                                    {"001002", "001", "服务收入"}, {"001003", "001", "其他收入"},
-                                   {"002", "G001", "支出"},     {"002001", "002", "办公费"},
+                                   {"002", "G001", "支出"},       {"002001", "002", "办公费"},
                                    {"002002", "002", "差旅费"}};
     int order = 0;
     for (const auto &c : categories)
