@@ -58,7 +58,12 @@ SqlStatement JournalStatement::statement(int sortChoices) const
     const SqlStatement where = condition();
     if (!where.isEmpty())
         out.append(" WHERE ").append(where);
-    return out.append(order(sortChoices));
+    const QString orderBy = order(sortChoices);
+    if (m_search != Search::Conditions || orderBy != defaultOrder())
+        return out.append(orderBy);
+    // A search reads every row it tests: scanning the table and sorting the rows found is far
+    // cheaper than walking the date index and looking each row up in turn.
+    return out.append(" ORDER BY ").orderTermOffIndex(QStringLiteral("MONEY_DATE")).append(",MONEY_ID");
 }
 
 QString JournalStatement::label(Search search, const QString &description)

@@ -42,7 +42,8 @@ public:
     // whichever exists; empty when neither does. A closed find dialog gives a condition that no
     // row meets.
     SqlStatement condition() const;
-    // "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE " + " WHERE " + condition + order.
+    // "SELECT * FROM ZB_INTO_OUT_MONEY_TABLE " + " WHERE " + condition + order. With search
+    // conditions the default order is one the engine sorts rather than reads from the date index.
     SqlStatement statement(int sortChoices) const;
 
     // The label above the grid: "查找条件：" + the dialog's description of its conditions, or

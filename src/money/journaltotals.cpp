@@ -54,6 +54,13 @@ QString centsExpression(const QString &column)
     return QStringLiteral("CAST(ROUND(COALESCE(%1,0) * 100) AS BIGINT)").arg(column);
 }
 
+QHash<QString, QString> footerTexts(const Footers &footers)
+{
+    return {{QStringLiteral("MONEY_INTO_NUMBER"), text(footers.income)},
+            {QStringLiteral("MONEY_OUT_NUMBER"), text(footers.expense)},
+            {QStringLiteral("MONEY_SUM_NUMBER"), text(footers.net())}};
+}
+
 SqlStatement statement(const SqlStatement &condition)
 {
     SqlStatement s(QStringLiteral("SELECT COUNT(*),SUM(%1),SUM(%2) FROM ZB_INTO_OUT_MONEY_TABLE")

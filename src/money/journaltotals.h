@@ -2,6 +2,7 @@
 
 #include "framework/sql/sqlstatement.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,9 @@ struct Footers
     qint64 expense = 0; // cents
     qint64 net() const { return income - expense; }
 };
+
+// The footer texts of the income, expense and net columns by field name, for the grid's footer.
+QHash<QString, QString> footerTexts(const Footers &footers);
 
 // The statement read() runs: the row count and the two sums in cents.
 SqlStatement statement(const SqlStatement &condition);

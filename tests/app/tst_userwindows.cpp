@@ -3,6 +3,8 @@
 #include "framework/forms/formcontext.h"
 #include "framework/query/tzbquery.h"
 #include "framework/system/appstate.h"
+#include "framework/ui/findwindow.h"
+#include "framework/ui/tfindsimpleformdialog.h"
 #include "framework/ui/tzbdbcombobox.h"
 #include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbedit.h"
@@ -73,6 +75,38 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("新用户的口令是: 888 ")});
         QCOMPARE(
             m_db->count(QStringLiteral("SYS_USER_TABLE"), QStringLiteral("USE_ID = 'A01' AND STOP_RIGHT = '有效'")), 1);
+
+        // F10: the list shows the users found and a message counts them; all data brings back all.
+        QString nameContains;
+        form->runFind = [&](TFindSimpleFormDialog &find) {
+            FindWindow *w = find.prepare();
+            w->show();
+            if (nameContains.isNull()) {
+                w->AllDataClick();
+                return true;
+            }
+            w->FieldBox->setCurrentIndex(w->FieldBox->findText(QStringLiteral("用户姓名")));
+            w->RelationBox->setCurrentIndex(0);
+            w->TextEdit->setText(nameContains);
+            QTest::keyClick(w->TextEdit, Qt::Key_F3);
+            return w->result() == QDialog::Accepted;
+        };
+        struct Find
+        {
+            QString nameContains;
+            int rows;
+            QString message;
+        };
+        for (const Find &find : {Find{QStringLiteral("Li"), 1, QStringLiteral("共找到 1 个符合条件的纪录")},
+                                 Find{QStringLiteral("王'五"), 0, QStringLiteral("没有找到符合条件的纪录")},
+                                 Find{QString(), 2, QStringLiteral("共找到 2 个符合条件的纪录")}}) {
+            nameContains = find.nameContains;
+            QVERIFY(form->FindButton->isEnabled());
+            press(form, Qt::Key_F10);
+            QCOMPARE(m_messages->texts().last(), find.message);
+            QCOMPARE(form->Query->recordCount(), find.rows);
+        }
+        form->Query->last();
 
         form->PageControl->setCurrentIndex(1);
         for (QAction *button : {form->AddButton, form->FindButton, form->PrintButton, form->CloseButton})

@@ -1,13 +1,15 @@
 // Opens the journal window over a scratch journal of a few hundred entries, to look at it and
 // drive it by hand:
-//   journal_window [screenshot.png]
-// With a file name the window is drawn into it once the list shows, and the program ends.
+//   journal_window [screenshot.png [detail]]
+// With a file name the window is drawn into it once the list shows, and the program ends; with
+// "detail" the ledger's entry detail window of the category 收入 for January is drawn instead.
 // Not a test and not part of the program.
 #include "framework/system/appstate.h"
 #include "framework/ui/guardedapplication.h"
 #include "framework/ui/qtmessagesink.h"
 #include "money/moneyfieldtable.h"
 #include "money/ui/tmoneyintooutform.h"
+#include "money/ui/tselectshowintooutmoneyaccountform.h"
 #include "support/testdatabase.h"
 
 #include <QIcon>
@@ -51,6 +53,20 @@ int main(int argc, char **argv)
     state.TodayText = QStringLiteral("2007-03-15");
     FormContext context{db.db(), state, messages};
     QWidget owner;
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("detail")) {
+        auto *detail = new TSelectShowIntoOutMoneyAccountForm(context, &owner);
+        detail->setAttribute(Qt::WA_DeleteOnClose);
+        db->exec(QStringLiteral("UPDATE SYS_MONEY_FIELD_TABLE SET FIELD_ORDER_TYPE = '否'"));
+        if (!detail->OpenOnLedgerRow(QStringLiteral("001"), QStringLiteral("收入"), QStringLiteral("2007-01-01"),
+                                     QStringLiteral("2007-01-31")))
+            return 1;
+        detail->show();
+        QTimer::singleShot(500, detail, [detail, screenshot] {
+            detail->grab().save(screenshot);
+            QApplication::quit();
+        });
+        return app.exec();
+    }
     TMoneyIntoOutForm::Setup setup;
     if (!screenshot.isEmpty())
         setup.runFind = [](TFindFormDialog &) { return true; };

@@ -1,4 +1,5 @@
 #include "framework/sql/database.h"
+#include "money/entrydetail.h"
 #include "money/journalcolumns.h"
 #include "money/journalmove.h"
 #include "money/journalstatement.h"
@@ -44,6 +45,23 @@ void addEntry(Database &db, const QString &recordId, const QString &type, const 
     db.exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_DATE,"
                            "MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,STATUS) VALUES(?,?,?,'2007-03-15',?,?,?)"),
             {recordId, QStringLiteral("M") + recordId, type, into, out, status});
+}
+
+void addDatedEntry(Database &db, const QString &recordId, const QString &type, const QString &status,
+                   const QString &date)
+{
+    db.exec(QStringLiteral("INSERT INTO ZB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_DATE,"
+                           "MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,STATUS) VALUES(?,?,?,?,?,0,?)"),
+            {recordId, QStringLiteral("M") + recordId, type, date, recordId.size(), status});
+}
+
+QStringList recordIds(Database &db, const SqlStatement &statement)
+{
+    QStringList ids;
+    QSqlQuery q = db.exec(statement);
+    while (q.next())
+        ids << q.value(QStringLiteral("MONEY_RECORD_ID")).toString();
+    return ids;
 }
 
 QString typeOf(TestDatabase &t, const QString &recordId)
@@ -167,6 +185,18 @@ private Q_SLOTS:
         QCOMPARE(s.statement(sortChoices).render(SqlDialect::local()), expected);
     }
 
+    // A search is sorted by SQLite itself rather than read along the date index; the statement
+    // text of every other engine, and every list without a search, keep the plain order.
+    void searchSortedOffTheDateIndex()
+    {
+        JournalStatement s;
+        s.setSearch(Search::Conditions, {QStringLiteral("MONEY_TEXT_FIELD1 LIKE '%x%'")});
+        QVERIFY(s.statement(0).render(SqlDialect::sqlite()).endsWith(QStringLiteral(" ORDER BY +MONEY_DATE,MONEY_ID")));
+        QVERIFY(s.statement(0).render(SqlDialect::local()).endsWith(QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID")));
+        s.setSearch(Search::AllData);
+        QVERIFY(s.statement(0).render(SqlDialect::sqlite()).endsWith(QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID")));
+    }
+
     void sortDialogAndLabel()
     {
         JournalStatement s;
@@ -213,6 +243,63 @@ private Q_SLOTS:
         s.setSearch(Search::Conditions, {QStringLiteral("MONEY_INTO_NUMBER > 50")});
         s.setCategory(QStringLiteral("002"));
         QCOMPARE(listed(s), QStringList());
+    }
+
+    // The detail lists of a ledger row and of a statistics row hold exactly the entries behind
+    // them: the category's subtree, and for the ledger only audited entries within its dates.
+    void entryDetailListsTheRowsBehind()
+    {
+        TestDatabase t;
+        for (const char *code : {"001", "001001", "002", "010"})
+            addCategory(t.db(), QString::fromUtf8(code), QStringLiteral("G001"));
+        const QString audited = QStringLiteral("已审核");
+        const QString open = QStringLiteral("未审核");
+        addDatedEntry(t.db(), QStringLiteral("sub"), QStringLiteral("001001"), audited, QStringLiteral("2007-03-10"));
+        addDatedEntry(t.db(), QStringLiteral("first"), QStringLiteral("001"), audited, QStringLiteral("2007-03-01"));
+        addDatedEntry(t.db(), QStringLiteral("last"), QStringLiteral("001"), audited, QStringLiteral("2007-03-31"));
+        addDatedEntry(t.db(), QStringLiteral("open"), QStringLiteral("001"), open, QStringLiteral("2007-03-15"));
+        addDatedEntry(t.db(), QStringLiteral("later"), QStringLiteral("001"), audited, QStringLiteral("2007-04-01"));
+        addDatedEntry(t.db(), QStringLiteral("early"), QStringLiteral("001"), audited, QStringLiteral("2007-02-28"));
+        addDatedEntry(t.db(), QStringLiteral("other"), QStringLiteral("002"), audited, QStringLiteral("2007-03-15"));
+        addDatedEntry(t.db(), QStringLiteral("alike"), QStringLiteral("010"), audited, QStringLiteral("2007-03-15"));
+
+        const Result<SqlStatement> ledger = EntryDetail::ledgerCondition(
+            QStringLiteral("001"), QStringLiteral("2007-03-01"), QStringLiteral("2007-03-31"));
+        QVERIFY(ledger);
+        QCOMPARE(recordIds(t.db(), EntryDetail::statement(ledger.value(), {}, 5)),
+                 (QStringList{"first", "sub", "last"}));
+        // A chosen order counts only with two or more sort choices.
+        const QString byIncome = QStringLiteral(" ORDER BY MONEY_INTO_NUMBER DESC,MONEY_ID");
+        QCOMPARE(recordIds(t.db(), EntryDetail::statement(ledger.value(), byIncome, 2)),
+                 (QStringList{"first", "last", "sub"}));
+        QCOMPARE(recordIds(t.db(), EntryDetail::statement(ledger.value(), byIncome, 1)),
+                 (QStringList{"first", "sub", "last"}));
+        QCOMPARE(EntryDetail::ledgerLabel(QStringLiteral("收入"), QStringLiteral("2007-03-01"),
+                                          QStringLiteral("2007-03-31")),
+                 QStringLiteral("收入  2007-03-01<--->2007-03-31"));
+
+        const Result<SqlStatement> all = EntryDetail::statisticsCondition(QStringLiteral("001"), {});
+        QVERIFY(all);
+        QCOMPARE(recordIds(t.db(), EntryDetail::statement(all.value(), {}, 0)),
+                 (QStringList{"early", "first", "sub", "open", "last", "later"}));
+        const Result<SqlStatement> searched =
+            EntryDetail::statisticsCondition(QStringLiteral("001"), SqlStatement("(STATUS = ").text(open).append(")"));
+        QVERIFY(searched);
+        QCOMPARE(recordIds(t.db(), EntryDetail::statement(searched.value(), {}, 0)), QStringList{"open"});
+
+        // No subtree to list, or no dates to bound it: refused, nothing listed.
+        const QString wrong = QStringLiteral("错误的账款类别");
+        for (const QString &code : {QStringLiteral("G001"), QString()}) {
+            QCOMPARE(EntryDetail::ledgerCondition(code, QStringLiteral("2007-03-01"), QStringLiteral("2007-03-31"))
+                         .outcome()
+                         .message(),
+                     wrong);
+            QCOMPARE(EntryDetail::statisticsCondition(code, {}).outcome().message(), wrong);
+        }
+        for (const auto &[start, end] : {std::pair{"", "2007-03-31"}, std::pair{"2007-03-01", "2007-02-30"},
+                                         std::pair{"2007-03-01' OR '1'='1", "2007-03-31"}})
+            QVERIFY(
+                !EntryDetail::ledgerCondition(QStringLiteral("001"), QString::fromUtf8(start), QString::fromUtf8(end)));
     }
 
     void rowNetInCents_data()

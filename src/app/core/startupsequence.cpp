@@ -90,16 +90,19 @@ StartupSequence::Outcome StartupSequence::run()
     return m_ui.runEnrolment(*m_db) ? Outcome::Enrolled : Outcome::Cancelled;
 }
 
+// The database cannot be used: says why, and start-up ends.
+static bool refuse(const QString &why)
+{
+    MessageSink::current().error(QStringLiteral("数据库打开过程发生错误\n") + why);
+    return false;
+}
+
 bool StartupSequence::openDatabase(const EngineAlias &alias)
 {
     if (alias.backend != EngineAlias::Backend::Sqlite)
         return openServerDatabase(alias);
     const QString dataDir = alias.dataDir;
     const QString file = QDir(dataDir).filePath(Database::sqliteFileName());
-    const auto refuse = [](const QString &why) {
-        MessageSink::current().error(QStringLiteral("数据库打开过程发生错误\n") + why);
-        return false;
-    };
     // Never a local file in place of a server the configuration names.
     if (!Database::backendAvailable(alias))
         return refuse(QStringLiteral("数据库连接参数中的数据库类型 %1 在本版本中不能使用，请检查 %2。")
@@ -113,25 +116,16 @@ bool StartupSequence::openDatabase(const EngineAlias &alias)
         return false;
     QString rejection;
     try {
-        m_db = Database::open(alias, QString::fromLatin1(connectionName), [&rejection](Database &db) {
-            rejection = Installation::identifyDatabase(db);
-            if (!rejection.isEmpty())
-                throw SilentAbort();
-        });
-    } catch (const SilentAbort &) {
-        return refuse(QStringLiteral("数据库文件 %1 不能使用：%2。").arg(QDir::toNativeSeparators(file), rejection));
+        if (!openIdentified(alias, rejection))
+            return refuse(
+                QStringLiteral("数据库文件 %1 不能使用：%2。").arg(QDir::toNativeSeparators(file), rejection));
     } catch (...) {
         HandleCurrentError();
         return false;
     }
-    // A database of an earlier layout is brought to this program's before anything reads it.
-    try {
-        Installation::upgradeDatabase(*m_db);
-    } catch (const DatabaseError &e) {
-        m_db.reset();
+    if (const QString why = upgradeLayout(); !why.isEmpty())
         return refuse(QStringLiteral("数据库文件 %1 不能升级到本程序使用的结构，数据库没有改变：%2")
-                          .arg(QDir::toNativeSeparators(file), e.text()));
-    }
+                          .arg(QDir::toNativeSeparators(file), why));
     Database::setPrimary(m_db.get());
     return true;
 }
@@ -143,34 +137,48 @@ bool StartupSequence::openServerDatabase(const EngineAlias &alias)
         alias.databaseName, alias.host.isEmpty() ? QStringLiteral("localhost") : alias.host);
     QString rejection;
     try {
+        if (!openIdentified(alias, rejection))
+            return refuse(QStringLiteral("服务器上的数据库 %1 不能使用：%2。").arg(where, rejection));
+    } catch (const DatabaseError &e) {
+        return refuse(QStringLiteral("不能连接服务器上的数据库 %1：%2").arg(where, e.text()));
+    } catch (...) {
+        HandleCurrentError();
+        return false;
+    }
+    if (const QString why = upgradeLayout(); !why.isEmpty())
+        return refuse(
+            QStringLiteral("服务器上的数据库 %1 不能升级到本程序使用的结构，数据库没有改变：%2").arg(where, why));
+    Database::setPrimary(m_db.get());
+    return true;
+}
+
+// Opens the connection and makes sure the database is one of ours before anything reads it:
+// false, with the reason in rejection, when it is not. Failures to connect are thrown.
+bool StartupSequence::openIdentified(const EngineAlias &alias, QString &rejection)
+{
+    try {
         m_db = Database::open(alias, QString::fromLatin1(connectionName), [&rejection](Database &db) {
             rejection = Installation::identifyDatabase(db);
             if (!rejection.isEmpty())
                 throw SilentAbort();
         });
+        return true;
     } catch (const SilentAbort &) {
-        MessageSink::current().error(
-            QStringLiteral("数据库打开过程发生错误\n服务器上的数据库 %1 不能使用：%2。").arg(where, rejection));
-        return false;
-    } catch (const DatabaseError &e) {
-        MessageSink::current().error(
-            QStringLiteral("数据库打开过程发生错误\n不能连接服务器上的数据库 %1：%2").arg(where, e.text()));
-        return false;
-    } catch (...) {
-        HandleCurrentError();
         return false;
     }
+}
+
+// A database of an earlier layout is brought to this program's before anything reads it. The
+// reason it cannot be, with the connection dropped; empty when done.
+QString StartupSequence::upgradeLayout()
+{
     try {
         Installation::upgradeDatabase(*m_db);
+        return {};
     } catch (const DatabaseError &e) {
         m_db.reset();
-        MessageSink::current().error(
-            QStringLiteral("数据库打开过程发生错误\n服务器上的数据库 %1 不能升级到本程序使用的结构，数据库没有改变：%2")
-                .arg(where, e.text()));
-        return false;
+        return e.text();
     }
-    Database::setPrimary(m_db.get());
-    return true;
 }
 
 bool StartupSequence::takeLock(const QString &dataDir)

@@ -41,6 +41,8 @@ public:
 private:
     bool openDatabase(const EngineAlias &alias);
     bool openServerDatabase(const EngineAlias &alias);
+    bool openIdentified(const EngineAlias &alias, QString &rejection);
+    QString upgradeLayout();
     bool takeLock(const QString &dataDir);
     void readInstallationState();
 

@@ -65,10 +65,14 @@ void UserAdministration::configure()
     m_query.setTableName(table);
     m_query.setSql(QStringLiteral("SELECT  *  FROM  SYS_USER_TABLE "));
     TFieldsDataArray fields;
-    fields << field("USE_ID", "用户编号", "C", true) << field("USE_NAME", "用户姓名", "C", true)
-           << field("SYS_USER", "是否系统用户", "C", false, false);
+    // The find dialog offers the number and the name as typed text and the status as a choice.
+    TFieldsData number = field("USE_ID", "用户编号", "C", true);
+    TFieldsData name = field("USE_NAME", "用户姓名", "C", true);
+    number.FindCode = name.FindCode = QStringLiteral("T");
+    fields << number << name << field("SYS_USER", "是否系统用户", "C", false, false);
     TFieldsData status = field("STOP_RIGHT", "用户状态", "C", true);
     status.SecondName = statusChoices().join(QLatin1Char(';'));
+    status.FindCode = QStringLiteral("B");
     fields << status << field("NOTE", "备注", "C", false) << field("CREATE_NAME", "建档人员", "C", false)
            << field("CREATE_DATE", "建档日期", "D", false) << field("EDIT_NAME", "修改人员", "C", false)
            << field("EDIT_DATE", "修改日期", "D", false) << field("USE_PASSWORD", "用户口令", "C", false, false)
@@ -163,6 +167,14 @@ QString UserAdministration::findStatement(const QString &condition)
     if (condition.isEmpty())
         return QStringLiteral("SELECT * FROM SYS_USER_TABLE  ORDER BY USE_ID");
     return QStringLiteral("SELECT * FROM SYS_USER_TABLE WHERE ") + condition + QStringLiteral(" ORDER BY USE_ID");
+}
+
+QString UserAdministration::find(const QString &condition)
+{
+    m_query.CloseData();
+    m_query.setSql(findStatement(condition));
+    m_query.OpenData();
+    return foundMessage(m_query.recordCount());
 }
 
 QString UserAdministration::foundMessage(int count)

@@ -55,6 +55,9 @@ public:
     static QString findStatement(const QString &condition);
     // What the find reports after reading count rows.
     static QString foundMessage(int count);
+    // Re-reads the user query with the find dialog's condition (every user when it is empty) and
+    // tells what was found.
+    QString find(const QString &condition);
 
     // Removes the grid layout rows of users that no longer exist from every layout table.
     // Failures are ignored: the rows only take room.

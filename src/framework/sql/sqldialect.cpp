@@ -76,6 +76,7 @@ public:
         return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(format), expr);
     }
     QString charLength(const QString &expr) const override { return QStringLiteral("length(%1)").arg(expr); }
+    QString orderTermOffIndex(const QString &term) const override { return QLatin1Char('+') + term; }
     QString digitsOnly(const QString &expr) const override
     {
         return QStringLiteral("trim(%1, '0123456789') = ''").arg(expr);

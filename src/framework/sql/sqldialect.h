@@ -49,6 +49,11 @@ public:
     // empty).
     virtual QString digitsOnly(const QString &expr) const = 0;
 
+    // An ORDER BY term that the engine is not to serve by walking an index in that order: where
+    // a filter reads every row anyway, reading the table and sorting what passes beats looking
+    // every row up through the index. SQLite takes a unary plus; the server plans by itself.
+    virtual QString orderTermOffIndex(const QString &term) const { return term; }
+
     // Table definitions: the type of binary large objects, and the type and constraint of a row
     // id that the database numbers itself and never gives again.
     virtual QString blobType() const = 0;

@@ -102,6 +102,12 @@ SqlStatement &SqlStatement::digitsOnly(const SqlStatement &expr)
     return *this;
 }
 
+SqlStatement &SqlStatement::orderTermOffIndex(const QString &term)
+{
+    m_pieces.append(Piece(Kind::OrderTerm, term));
+    return *this;
+}
+
 QString SqlStatement::renderPiece(const Piece &piece, const SqlDialect &dialect, bool valuesAsPlaceholders) const
 {
     const bool isValue = piece.kind == Kind::Text || piece.kind == Kind::Number || piece.kind == Kind::Integer ||
@@ -129,6 +135,8 @@ QString SqlStatement::renderPiece(const Piece &piece, const SqlDialect &dialect,
     case Kind::DigitsOnly:
         return dialect.digitsOnly(valuesAsPlaceholders ? piece.inner->fixedText(dialect)
                                                        : piece.inner->render(dialect));
+    case Kind::OrderTerm:
+        return dialect.orderTermOffIndex(piece.text);
     }
     return {};
 }

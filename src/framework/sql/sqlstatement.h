@@ -47,6 +47,8 @@ public:
     // See SqlDialect::charLength and SqlDialect::digitsOnly; expr is rendered by the same dialect.
     SqlStatement &charLength(const SqlStatement &expr);
     SqlStatement &digitsOnly(const SqlStatement &expr);
+    // An ORDER BY term the engine is not to serve from an index; see SqlDialect::orderTermOffIndex.
+    SqlStatement &orderTermOffIndex(const QString &term);
 
     bool isEmpty() const { return m_pieces.isEmpty(); }
     // The statement as the dialect spells it.
@@ -55,7 +57,7 @@ public:
     QString fixedText(const SqlDialect &dialect) const;
 
 private:
-    enum class Kind { Fixed, Text, Number, Integer, Date, Substring, Extract, CharLength, DigitsOnly };
+    enum class Kind { Fixed, Text, Number, Integer, Date, Substring, Extract, CharLength, DigitsOnly, OrderTerm };
     struct Piece
     {
         explicit Piece(Kind k, QString t = {}, QString s = {})

@@ -121,14 +121,6 @@ void TZBNDBGrid::setFooterRounding(const QString &field, int decimals, const QSt
     m_rounding.insert(field.toUpper(), {decimals, mode});
 }
 
-void TZBNDBGrid::setFooterSums(const QHash<QString, QString> &sums)
-{
-    m_givenSums.clear();
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        m_givenSums.insert(it.key().toUpper(), it.value());
-    recalculateFooter();
-}
-
 void TZBNDBGrid::syncKey()
 {
     m_layout.FormName = FormName;
@@ -367,14 +359,16 @@ void TZBNDBGrid::recalculateFooter()
         return;
     QVector<FooterValues::Cell> cells(m_model->columnCount());
     try {
+        const QHash<QString, QString> own =
+            m_footerSums && m_set->isActive() ? m_footerSums() : QHash<QString, QString>();
         for (int column = 0; column < cells.size(); ++column) {
             const QString field = m_model->headerData(column, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
             const TFieldsData *item = itemOf(field);
             if (!item)
                 continue;
-            const auto given = m_givenSums.constFind(field.toUpper());
-            if (item->FooterKind == QLatin1String("@Sum") && given != m_givenSums.cend())
-                cells[column] = {FooterValues::Cell::Kind::Sum, *given, true};
+            const auto sum = own.constFind(field.toUpper());
+            if (sum != own.cend() && item->FooterKind == QLatin1String("@Sum"))
+                cells[column] = {FooterValues::Cell::Kind::Sum, *sum, true};
             else
                 cells[column] = FooterValues::footer(*item, *m_set, m_rounding.value(field.toUpper()));
         }
@@ -404,22 +398,21 @@ void TZBNDBGrid::paintEvent(QPaintEvent *event)
     });
 }
 
+void TZBNDBGrid::resizeEvent(QResizeEvent *event)
+{
+    // The footer's margins resize the rows' area, which comes here too: the table view would lay
+    // itself out anew and put its own margins back over the footer's.
+    if (m_placing) {
+        QAbstractScrollArea::resizeEvent(event);
+        return;
+    }
+    QTableView::resizeEvent(event);
+}
+
 void TZBNDBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (!m_placing) {
-        placeFooter();
-        return;
-    }
-    // Laid out again while the footer's margin is being set (the header follows the new
-    // viewport): the table view has just put its own margins back, without the footer's.
-    QMargins margins = viewportMargins();
-    if (margins.bottom() != m_footerHeight && m_relayouts < 2) {
-        ++m_relayouts;
-        margins.setBottom(m_footerHeight);
-        setViewportMargins(margins);
-        --m_relayouts;
-    }
+    placeFooter();
 }
 
 // The footer takes the bottom of the viewport's area, between the rows and the horizontal
@@ -430,7 +423,6 @@ void TZBNDBGrid::placeFooter()
         return;
     m_placing = true;
     const int height = m_footer->isHidden() ? 0 : m_footer->sizeHint().height();
-    m_footerHeight = height;
     QMargins margins = viewportMargins();
     if (margins.bottom() != height) {
         margins.setBottom(height);

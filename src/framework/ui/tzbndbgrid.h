@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 class DataSet;
 class DataSetModel;
 class Database;
@@ -61,9 +63,11 @@ public:
     void setColumnFormats(const QList<TZBColumnFormat> &formats);
     // Rounding of a column's footer sum.
     void setFooterRounding(const QString &field, int decimals, const QString &mode);
-    // Sums the window worked out itself (exact ones, say), shown as they stand under their
-    // "@Sum" columns in place of the data set's sums; fields not given keep the data set's.
-    void setFooterSums(const QHash<QString, QString> &sums);
+    // Sums a window works out itself (exactly, say, where the data set's sum would round per
+    // row differently), as texts by upper-case field name; they replace the "@Sum" footers of
+    // those fields each time the footer is worked out.
+    using FooterSums = std::function<QHash<QString, QString>()>;
+    void setFooterSums(FooterSums sums) { m_footerSums = std::move(sums); }
 
     void LoadLayout();
     void ApplyLayout();
@@ -92,6 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -115,13 +120,11 @@ private:
     GridLayout m_layout;
     TFieldsDataArray m_fields;
     QHash<QString, FooterValues::Rounding> m_rounding;
-    QHash<QString, QString> m_givenSums;
+    FooterSums m_footerSums;
     bool m_applied = false;
     bool m_applying = false;
     bool m_footerPending = false;
     bool m_footerAfterPaint = false;
     bool m_placing = false;
-    int m_footerHeight = 0;
-    int m_relayouts = 0;
     QColor m_unfocused;
 };

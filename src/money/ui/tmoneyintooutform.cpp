@@ -8,6 +8,7 @@
 #include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/findwindow.h"
+#include "framework/ui/formsupport.h"
 #include "framework/ui/tfindformdialog.h"
 #include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tzbndbgrid.h"
@@ -19,6 +20,7 @@
 #include "money/moneyfieldtable.h"
 #include "money/ui/dialogpickers.h"
 #include "money/ui/journalfindvalues.h"
+#include "money/ui/journalgrid.h"
 #include "money/ui/moneyfielddesignerwindow.h"
 #include "money/ui/teditintooutmoneyform.h"
 #include "money/ui/tsetstatusform.h"
@@ -27,14 +29,15 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
-const QColor unauditedBackground(255, 210, 255);
 
 } // namespace
 
@@ -43,6 +46,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     , Tree(new TZBTreeView(context.messages))
     , Grid(new TZBNDBGrid)
     , SearchLabel(new QLabel)
+    , BusyPanel(new QLabel(QStringLiteral("正在处理数据......")))
     , m_setup(std::move(setup))
 {
     setWindowTitle(QStringLiteral("单位收支资料管理窗口"));
@@ -77,7 +81,16 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     AuditButton = ConfirmButton;
     SettingsButton = new QAction(QStringLiteral("设 置"), this);
     SettingsButton->setObjectName(QStringLiteral("SettingsButton"));
+    SettingsButton->setIcon(FormSupport::themeIcon(QStringLiteral("configure")));
     ToolBar->insertAction(CloseButton, SettingsButton);
+    // The tool bar reads: find, the navigation buttons, move, audit, print, settings, close.
+    const QSize buttonSize = ToolBar->widgetForAction(AddButton)->minimumSize();
+    for (QAction *moved : {FirstButton, PriorButton, NextButton, LastButton, SupplementButton, ConfirmButton}) {
+        ToolBar->removeAction(moved);
+        ToolBar->insertAction(PrintButton, moved);
+        ToolBar->widgetForAction(moved)->setFixedSize(buttonSize);
+    }
+    ToolBar->widgetForAction(SettingsButton)->setFixedSize(buttonSize);
     connect(SettingsButton, &QAction::triggered, this, [this] { run([this] { SettingsClick(); }); });
     // Print and export follow the report templates; until then the button stays off.
     DS->ButtonPrint = nullptr;
@@ -99,17 +112,10 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     Grid->LayoutUser = context.state.CurrentUserId;
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setOnApplyCellAttr([](DataSet &set, int row, const QString &, TZBCellAttr &attr) {
-        const int status = set.fieldIndex(QStringLiteral("STATUS"));
-        if (status < 0 || set.valueAt(row, status).toString() != EntryService::unaudited())
-            return;
-        if (row == set.currentRow()) {
-            attr.Foreground = unauditedBackground;
-        } else {
-            attr.Background = unauditedBackground;
-            attr.Foreground = QColor(Qt::black);
-        }
-    });
+    JournalGrid::markUnaudited(*Grid);
+    // The amount footers in cents, so that the net's footer is the income's minus the expense's
+    // to the cent; every change of the rows reads the totals again before the footer follows.
+    Grid->setFooterSums([this] { return JournalTotals::footerTexts(m_totals); });
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (EditButton->isEnabled())
             run([this] { EditClick(); });
@@ -120,7 +126,12 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(const FormContext &context, QWidget *owner,
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(SearchLabel);
-    rightLayout->addWidget(Grid, 1);
+    BusyPanel->setObjectName(QStringLiteral("BusyPanel"));
+    BusyPanel->setAlignment(Qt::AlignCenter);
+    m_gridStack = new QStackedWidget;
+    m_gridStack->addWidget(Grid);
+    m_gridStack->addWidget(BusyPanel);
+    rightLayout->addWidget(m_gridStack, 1);
     auto *splitter = new QSplitter(ClientPanel);
     splitter->addWidget(Tree);
     splitter->addWidget(right);
@@ -146,21 +157,10 @@ void TMoneyIntoOutForm::configureQuery()
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabase(&context().db);
     Query->setMessageSink(&context().messages);
-    Query->setTableName(journalTable);
+    JournalGrid::configureQuery(*Query);
     Query->ActiveStatus = true;
     Query->setStatusEditValue(EntryService::unaudited());
     Query->setUpdateSql(EntryService::journalUpdateSql());
-    Query->addLookupField(QStringLiteral("MONEY_TYPE_NAME"), FieldKind::Text, 40, QStringLiteral("MONEY_TYPE_ID"),
-                          QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME FROM ZB_MONEY_INTO_OUT_TYPE_TABLE"));
-    Query->addCalculatedField(
-        JournalColumns::netField(), FieldKind::Float,
-        [](const DataSet &set, const RowValues &row) {
-            return JournalTotals::net(set.valueIn(row, QStringLiteral("MONEY_INTO_NUMBER")),
-                                      set.valueIn(row, QStringLiteral("MONEY_OUT_NUMBER")));
-        },
-        QStringLiteral("(%1 - %2) / 100.0")
-            .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
-                 JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER"))));
 }
 
 void TMoneyIntoOutForm::buildColumns()
@@ -179,6 +179,8 @@ void TMoneyIntoOutForm::FormShow()
         return;
     m_shown = true;
     SettingsButton->setVisible(context().state.IsSystemUser);
+    // Moving changes an entry: it needs the right that adds and edits.
+    MoveButton->setEnabled(WindowRights.add);
     buildColumns();
     Query->SetEditData({{QStringLiteral("EDIT_NAME"), context().state.CurrentUserName},
                         {QStringLiteral("EDIT_DATE"), context().state.TodayText}});
@@ -232,12 +234,12 @@ void TMoneyIntoOutForm::load()
     Query->CloseData();
     Query->setSql(context().db.render(m_statement.statement(sortChoices)));
     m_loadedCategory = m_statement.category();
+    readTotals();
     Query->OpenData();
     for (const QString &name : JournalColumns::alwaysShown()) {
         if (DataField *field = Query->findField(name))
             field->setVisible(true);
     }
-    readTotals();
 }
 
 void TMoneyIntoOutForm::readTotals()
@@ -312,6 +314,8 @@ void TMoneyIntoOutForm::FindClick()
 
 void TMoneyIntoOutForm::MoveClick()
 {
+    if (!WindowRights.add)
+        return;
     if (Query->isEmpty()) {
         context().messages.warning(QStringLiteral("没有资金收支记录"));
         return;
@@ -344,10 +348,19 @@ void TMoneyIntoOutForm::AuditClick()
 
 void TMoneyIntoOutForm::SettingsClick()
 {
-    MoneyFieldDesignerWindow window(context().messages, this);
-    if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, window))
+    std::unique_ptr<MoneyFieldDesignerWindow> ownWindow;
+    MoneyFieldDesigner::Window *window = m_setup.designer;
+    if (!window) {
+        ownWindow = std::make_unique<MoneyFieldDesignerWindow>(context().messages, this);
+        window = ownWindow.get();
+    }
+    if (!MoneyFieldDesigner::run(context().db, context().state.IsSystemUser, context().messages, *window))
         return;
-    // The designer has dropped every stored journal layout; the grid builds a fresh one.
+    // The designer has dropped every stored journal layout; the grid builds a fresh one from the
+    // new definitions, and the columns, the printable fields and the sort choices follow them.
+    m_gridStack->setCurrentWidget(BusyPanel);
+    BusyPanel->repaint();
+    const auto gridToFront = qScopeGuard([this] { m_gridStack->setCurrentWidget(Grid); });
     Query->CloseData();
     buildColumns();
     Grid->layoutStale();

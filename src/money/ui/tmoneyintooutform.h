@@ -6,12 +6,14 @@
 #include "money/journalcolumns.h"
 #include "money/journalstatement.h"
 #include "money/journaltotals.h"
+#include "money/moneyfielddesigner.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
+class QStackedWidget;
 class QTreeWidgetItem;
 class SelectionDialogs;
 class TEditIntoOutMoneyForm;
@@ -39,6 +41,8 @@ public:
         std::function<bool(TFindFormDialog &)> runFind;
         // Runs the entry editor. exec() when not given.
         std::function<void(TEditIntoOutMoneyForm &)> runEditor;
+        // Shows the field designer; the program's window when not given.
+        MoneyFieldDesigner::Window *designer = nullptr;
     };
 
     TMoneyIntoOutForm(const FormContext &context, QWidget *owner, Setup setup);
@@ -50,6 +54,8 @@ public:
     TZBTreeView *const Tree;
     TZBNDBGrid *const Grid;
     QLabel *const SearchLabel;
+    // Stands in front of the grid while the grid's layout is rebuilt ("正在处理数据......").
+    QLabel *const BusyPanel;
     QAction *MoveButton, *AuditButton, *SettingsButton;
 
     const JournalStatement &statement() const { return m_statement; }
@@ -88,6 +94,7 @@ private:
     JournalColumns m_columns;
     JournalStatement m_statement;
     JournalTotals::Footers m_totals;
+    QStackedWidget *m_gridStack = nullptr;
     PickedNode m_selected{JournalStatement::rootCode(), {}};
     QString m_loadedCategory;
     bool m_shown = false;

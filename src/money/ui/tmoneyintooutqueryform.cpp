@@ -16,6 +16,7 @@
 #include "money/moneyfieldtable.h"
 #include "money/ui/dialogpickers.h"
 #include "money/ui/journalfindvalues.h"
+#include "money/ui/tselectshowintooutmoneyform.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -74,6 +75,11 @@ TMoneyIntoOutQueryForm::TMoneyIntoOutQueryForm(const FormContext &context, QWidg
         m_ownDialogs = std::make_unique<WindowSelectionDialogs>(context, this);
         m_setup.dialogs = m_ownDialogs.get();
     }
+    if (!m_setup.showEntries) {
+        m_setup.showEntries = [this](const SqlStatement &condition, const QString &label) {
+            TSelectShowIntoOutMoneyForm::showEntries(this->context(), this, condition, label);
+        };
+    }
     if (!m_setup.busy) {
         m_ownBusy = std::make_unique<TZBThread>();
         m_setup.busy = m_ownBusy.get();
@@ -109,14 +115,17 @@ TMoneyIntoOutQueryForm::TMoneyIntoOutQueryForm(const FormContext &context, QWidg
     Grid->LayoutUser = context.state.CurrentUserId;
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (DetailButton->isEnabled())
-            run([this] { DetailClick(); });
+    // The footers are the statistics' own sums in cents, not the grid's sums of the rows.
+    Grid->setFooterSums([this] {
+        const CategoryStatistics::Totals totals = m_result.totals();
+        return QHash<QString, QString>{{incomeField, JournalTotals::text(totals.income)},
+                                       {expenseField, JournalTotals::text(totals.expense)},
+                                       {JournalColumns::netField(), JournalTotals::text(totals.net())}};
     });
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { run([this] { DetailClick(); }); });
 
     SearchLabel->setObjectName(QStringLiteral("SearchLabel"));
     DetailButton->setObjectName(QStringLiteral("DetailButton"));
-    DetailButton->setEnabled(static_cast<bool>(m_setup.showEntries));
     connect(DetailButton, &QPushButton::clicked, this, [this] { run([this] { DetailClick(); }); });
     auto *heading = new QHBoxLayout;
     heading->setContentsMargins(4, 2, 4, 2);
@@ -250,10 +259,6 @@ void TMoneyIntoOutQueryForm::fill()
     // The work table is never read: whatever it holds, the list starts empty.
     Query->setSql(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sumTable));
     Query->OpenData();
-    const CategoryStatistics::Totals totals = m_result.totals();
-    Grid->setFooterSums({{incomeField, JournalTotals::text(totals.income)},
-                         {expenseField, JournalTotals::text(totals.expense)},
-                         {JournalColumns::netField(), JournalTotals::text(totals.net())}});
     for (const CategoryStatistics::Row &row : m_result.rows) {
         Query->CacheOnly = true;
         Query->AddRecord();
@@ -277,7 +282,7 @@ void TMoneyIntoOutQueryForm::nodeSelected(QTreeWidgetItem *node)
 void TMoneyIntoOutQueryForm::DetailClick()
 {
     const int row = Query->currentRow();
-    if (!m_setup.showEntries || row < 0 || row >= m_result.rows.size())
+    if (row < 0 || row >= m_result.rows.size())
         return;
     const QString label = m_statement.search() == JournalStatement::Search::AllData ? QString() : SearchLabel->text();
     m_setup.showEntries(CategoryStatistics::detailCondition(m_result.rows.at(row), m_statement.condition()), label);

@@ -36,8 +36,8 @@ public:
         BusyWindow *busy = nullptr;
         // Runs the find dialog; true when confirmed. Execute() when not given.
         std::function<bool(TFindFormDialog &)> runFind;
-        // Lists the entries that condition selects under the statistics' search label. The
-        // button "收支明细资料" stays off while there is none.
+        // Lists the entries that condition selects under the statistics' search label; the entry
+        // detail window TSelectShowIntoOutMoneyForm when not given.
         std::function<void(const SqlStatement &condition, const QString &label)> showEntries;
     };
 

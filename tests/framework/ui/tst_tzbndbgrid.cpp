@@ -74,6 +74,7 @@ private slots:
     void cleanup();
 
     void footerStaysUnderItsColumns();
+    void footerPlacedWhenRowsOpenInAShownGrid();
     void footerFollowsTheRowsOfTheDataSet();
     void layoutIsRestoredForItsUser();
     void rightClickRestoresTheDefaults();
@@ -95,6 +96,31 @@ void TestTZBNDBGrid::cleanup()
 {
     m_messages.reset();
     m_db.reset();
+}
+
+// Given a shown grid, when its rows open only then (as a window opens its list at its first
+// showing) and the columns need a scroll bar, then the footer still sits between the rows and
+// the scroll bar.
+void TestTZBNDBGrid::footerPlacedWhenRowsOpenInAShownGrid()
+{
+    fillJournal(*m_db, 40);
+    JournalGrid j;
+    j.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&j.grid));
+    j.query.OpenData();
+    QTRY_VERIFY(!j.grid.footerPending());
+    QTRY_VERIFY(j.grid.horizontalScrollBar()->isVisible());
+    QTest::qWait(50);
+    const QRect rows = j.grid.viewport()->geometry();
+    GridFooter *footer = j.grid.footer();
+    QCOMPARE(footer->geometry().top(), rows.bottom() + 1);
+    QCOMPARE(footer->width(), rows.width());
+    QVERIFY(j.grid.horizontalScrollBar()->mapTo(&j.grid, QPoint()).y() > footer->geometry().bottom());
+    // Scrolled to the end, the last row shows whole above the footer.
+    j.grid.verticalScrollBar()->setValue(j.grid.verticalScrollBar()->maximum());
+    const int last = j.query.recordCount() - 1;
+    QVERIFY(j.grid.rowViewportPosition(last) >= 0);
+    QVERIFY(j.grid.rowViewportPosition(last) + j.grid.rowHeight(last) <= j.grid.viewport()->height());
 }
 
 // Given a shown grid with footers, when a column is resized, moved and the grid scrolled

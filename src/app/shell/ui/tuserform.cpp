@@ -1,14 +1,19 @@
 #include "app/shell/ui/tuserform.h"
 
+#include "framework/messages/messagesink.h"
 #include "framework/query/tzbquery.h"
+#include "framework/sql/database.h"
 #include "framework/system/appstate.h"
 #include "framework/ui/editbehaviour.h"
+#include "framework/ui/findwindow.h"
+#include "framework/ui/tfindsimpleformdialog.h"
 #include "framework/ui/tzbchild.h"
 #include "framework/ui/tzbdatasource.h"
 #include "framework/ui/tzbdbcombobox.h"
 #include "framework/ui/tzbdbedit.h"
 #include "framework/ui/tzbndbgrid.h"
 #include "framework/ui/tzbpagecontrol.h"
+#include "framework/ui/tzbthread.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,9 +43,8 @@ TUserForm::TUserForm(const FormContext &context, QWidget *owner)
     setObjectName(QStringLiteral("UserForm"));
     setWindowTitle(QStringLiteral("用户管理"));
     WindowRights = {true, true, true};
-    // The list preview and the find dialog are not there yet.
+    // The list preview is not there yet.
     DS->ButtonPrint = nullptr;
-    DS->ButtonFind = nullptr;
     setMinimumSize(631, 385);
     setMaximumSize(631, 385);
     resize(631, 385);
@@ -186,7 +190,6 @@ void TUserForm::FormShow()
 {
     TZBDForm::FormShow();
     PrintButton->setEnabled(false);
-    FindButton->setEnabled(false);
     m_users.setStamps(context().state.CurrentUserName, context().state.TodayText);
     if (!Query->isActive()) {
         Query->OpenData();
@@ -198,6 +201,23 @@ void TUserForm::FormShow()
     }
 }
 
+void TUserForm::FindClick()
+{
+    TFindSimpleFormDialog find(context(), this);
+    find.AllDataTable = QStringLiteral("SYS_USER_TABLE");
+    find.SetFindFields(Query->FieldsData());
+    if (!(runFind ? runFind(find) : find.Execute()))
+        return;
+    const QString condition = find.AllData() ? QString() : context().db.render(find.Condition());
+    QString found;
+    {
+        TZBThread busy;
+        busy.start(QStringLiteral("正在读取数据，请稍候....."));
+        found = m_users.find(condition);
+    }
+    context().messages.warning(found);
+}
+
 void TUserForm::pageTurned(int page)
 {
     if (page == 0) {
@@ -205,6 +225,7 @@ void TUserForm::pageTurned(int page)
             button->setEnabled(WindowRights.add);
         SaveButton->setEnabled(false);
         CancelButton->setEnabled(false);
+        FindButton->setEnabled(true);
         return;
     }
     for (QAction *button : ToolBar->actions())

@@ -5,6 +5,7 @@
 #include "framework/ui/tzbdform.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -13,12 +14,13 @@ class QPushButton;
 class TZBDBComboBox;
 class TZBDBEdit;
 class TZBNDBGrid;
+class TFindSimpleFormDialog;
 class TZBPageControl;
 
 // "用户管理": the users of the installation on the page "用户列表" and their rights on the page
 // "用户权限". A thin window over UserAdministration and RightsEditor; it grants itself every
-// right (only system administrators reach it). The printed list waits for the list preview, and
-// the find for the find dialog: their buttons stay disabled. Closing removes the grid layouts of
+// right (only system administrators reach it). The printed list waits for the list preview: its
+// button stays disabled. Closing removes the grid layouts of
 // users that no longer exist.
 class TUserForm : public TZBDForm
 {
@@ -46,6 +48,10 @@ public:
     void DeleteClick() override;
     void SaveClick() override;
     void CancelClick() override;
+    void FindClick() override;
+
+    // Runs the find dialog; tests drive it here. Unset: the dialog is shown modally.
+    std::function<bool(TFindSimpleFormDialog &)> runFind;
 
 protected:
     void FormShow() override;
