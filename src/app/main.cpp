@@ -17,6 +17,7 @@
 #include "money/ui/tdeptform.h"
 #include "money/ui/tintooutmoneyaccountform.h"
 #include "money/ui/tmoneyintooutform.h"
+#include "money/ui/tmoneyintooutqueryform.h"
 #include "money/ui/tmoneyintoouttypeform.h"
 
 int main(int argc, char *argv[])
@@ -50,6 +51,9 @@ int main(int argc, char *argv[])
     });
     mainForm.commands().registerFactory(QStringLiteral("IntoOutMoneyAccountForm"), [&mainForm](QWidget *owner) {
         return new TIntoOutMoneyAccountForm(mainForm.formContext(), owner);
+    });
+    mainForm.commands().registerFactory(QStringLiteral("MoneyIntoOutQueryForm"), [&mainForm](QWidget *owner) {
+        return new TMoneyIntoOutQueryForm(mainForm.formContext(), owner);
     });
     mainForm.commands().registerFactory(QStringLiteral("DeptForm"), [&mainForm](QWidget *owner) {
         auto *form = new TDeptForm(mainForm.formContext(), owner);

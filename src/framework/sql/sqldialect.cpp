@@ -51,6 +51,7 @@ public:
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writeLockKey)};
     }
     bool failedStatementAbortsTransaction() const override { return true; }
+    bool comparesTextByCodePoint() const override { return false; }
 
 private:
     // An arbitrary constant ("ZBCASH" in ASCII) that other programs on the server are unlikely to use.
@@ -93,6 +94,7 @@ public:
     }
     QStringList beginWriteTransaction() const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
     bool failedStatementAbortsTransaction() const override { return false; }
+    bool comparesTextByCodePoint() const override { return true; }
     bool carriesForeignSyntax(const QString &fixedText) const override
     {
         static const QRegularExpression localSyntax(

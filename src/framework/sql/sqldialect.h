@@ -72,6 +72,10 @@ public:
     // where SQLite undoes the statement alone. The connection then runs each statement inside a
     // transaction behind a savepoint of its own, so that both engines undo the statement only.
     virtual bool failedStatementAbortsTransaction() const = 0;
+    // True when text columns compare character by character in code point order, so that the
+    // codes beginning with a prefix are exactly those from the prefix up to its successor and an
+    // index can find them (SQLite's binary collation). A server compares by its collation.
+    virtual bool comparesTextByCodePoint() const = 0;
 
     // True when fixedText (a statement with its values left out) still carries syntax of the
     // local dialect that this dialect does not run. Used by strict builds to refuse it.

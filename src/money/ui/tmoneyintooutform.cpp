@@ -19,6 +19,7 @@
 #include "money/moneyfielddesigner.h"
 #include "money/moneyfieldtable.h"
 #include "money/ui/dialogpickers.h"
+#include "money/ui/journalfindvalues.h"
 #include "money/ui/journalgrid.h"
 #include "money/ui/moneyfielddesignerwindow.h"
 #include "money/ui/teditintooutmoneyform.h"
@@ -210,7 +211,10 @@ TFindFormDialog &TMoneyIntoOutForm::findDialog()
         m_find->Caption = QStringLiteral("单位收支数据");
         m_find->AllDataTable = journalTable;
         m_find->setSelectionDialogs(*m_setup.dialogs);
-        m_find->PopupWindow = [this](const QString &shown, const QString &field) { return pickForFind(shown, field); };
+        m_find->PopupWindow = [this](const QString &shown, const QString &field) {
+            return JournalFindValues::pick(context(), *m_setup.pickers, *m_setup.dialogs, m_columns.columns, shown,
+                                           field);
+        };
     }
     if (m_findFieldsStale) {
         m_find->SetFindFields(m_columns.columns);
@@ -240,36 +244,6 @@ void TMoneyIntoOutForm::search(bool firstShowing)
         SearchLabel->setText(JournalStatement::label(JournalStatement::Search::Closed, {}));
         load();
     }
-}
-
-std::optional<FindCondition::Picked> TMoneyIntoOutForm::pickForFind(const QString &shown, const QString &field)
-{
-    const QString name = field.toUpper();
-    if (name == QLatin1String("MONEY_DEPT_NAME")) {
-        const std::optional<PickedNode> dept =
-            m_setup.pickers->pickDept(JournalStatement::rootCode(), context().state.OrgName);
-        if (!dept)
-            return std::nullopt;
-        return FindCondition::Picked{dept->name, dept->name};
-    }
-    if (name == QLatin1String("MONEY_EMPLOYEE_NAME")) {
-        const std::optional<PickedEmployee> employee = m_setup.pickers->pickEmployee();
-        if (!employee || employee->employeeName.isEmpty())
-            return std::nullopt;
-        return FindCondition::Picked{employee->employeeName, employee->employeeName};
-    }
-    const QString table = QStringLiteral("ZB_") + name + QStringLiteral("_TABLE");
-    if (LookupValueColumn(table).isEmpty() || !name.startsWith(QLatin1String("MONEY_TEXT_FIELD")))
-        return std::nullopt;
-    QString caption = name;
-    for (const TFieldsData &column : m_columns.columns) {
-        if (column.FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            caption = column.DisplayName;
-    }
-    QString text = shown;
-    if (!PickLookupValue(context().db, *m_setup.dialogs, context().messages, table, text, caption))
-        return std::nullopt;
-    return FindCondition::Picked{text, text};
 }
 
 void TMoneyIntoOutForm::load()

@@ -83,8 +83,6 @@ private:
     TFindFormDialog &findDialog();
     void search(bool firstShowing);
     void load();
-    // The find dialog's value button: remembered values, departments and employees.
-    std::optional<FindCondition::Picked> pickForFind(const QString &shown, const QString &field);
     void readTotals();
     void nodeSelected(QTreeWidgetItem *node);
     void openEditor(bool adding);
