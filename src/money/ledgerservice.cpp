@@ -202,10 +202,14 @@ Outcome LedgerService::save(const std::function<void()> &store)
         else
             m_ledger.SaveRecord();
         // The old place loses the row's closing balance, the new place gains it.
+        // Only changed columns are written: an amount posted meanwhile by another workstation
+        // stays, so the closing balance carried is the one the table now holds.
+        const std::optional<Stored> saved = readStored(label, code);
+        const qint64 kept = saved ? saved->today : closing;
         if (old)
             shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
                        old->code == code ? label : QString());
-        shiftLater(code, label, closing - closingBefore(code, label));
+        shiftLater(code, label, kept - closingBefore(code, label));
     });
     return Outcome::done();
 }

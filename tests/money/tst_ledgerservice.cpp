@@ -173,6 +173,7 @@ private slots:
     void auditSetsOnlyTheStatus();
     void twoWorkstationsCorrectOneCategory_data();
     void twoWorkstationsCorrectOneCategory();
+    void noteEditedOverAPostingMadeMeanwhile();
     void closingDayIsStored();
 };
 
@@ -357,6 +358,22 @@ void TestLedgerService::twoWorkstationsCorrectOneCategory()
     QCOMPARE(b.amounts("001", feb), QStringLiteral("1100|2000|100|3000"));
     QCOMPARE(b.amounts("001", mar), QStringLiteral("3000|3000|0|6000"));
     QCOMPARE(ledgerViolations(b.t.db(), true, false), QStringList{});
+}
+
+// Another workstation audits an entry into the row while this window holds the row as it was:
+// saving only a note keeps the posted amounts and the chain.
+void TestLedgerService::noteEditedOverAPostingMadeMeanwhile()
+{
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 10), 10, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 20, 0);
+    Desk desk(b.t.db());
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 11), 5, 0);
+    QVERIFY(desk.put("001", jan, {{"NOTE", "x"}}));
+    QCOMPARE(b.amounts("001", jan), QStringLiteral("0|1500|0|1500"));
+    QCOMPARE(b.amounts("001", feb), QStringLiteral("1500|2000|0|3500"));
+    QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
 }
 
 void TestLedgerService::closingDayIsStored()
