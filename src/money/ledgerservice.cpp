@@ -29,6 +29,7 @@ const QString prior = QStringLiteral("PRIOR_MONEY");
 const QString into = QStringLiteral("INTO_MONEY");
 const QString out = QStringLiteral("OUT_MONEY");
 const QString today = QStringLiteral("TODAY_MONEY");
+const QString tooLarge = QStringLiteral("金额太大,不能保存");
 const QString busy = QStringLiteral("正在增加或修改记录，请先保存或取消，然后再审核");
 
 QDate dateOf(const QVariant &value)
@@ -38,6 +39,22 @@ QDate dateOf(const QVariant &value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     return DateText::parse(value.toString().left(10));
+}
+
+// The amount columns hold doubles; below 2^46 yuan every amount in cents has a double of its own
+// (the posting keeps to the same bound).
+constexpr qint64 maxCents = 7'000'000'000'000'000;
+
+// An amount read leniently (text or number) in cents; nothing when no double keeps it to the cent.
+std::optional<qint64> keptCents(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    const bool text = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+    const std::optional<qint64> c = DecimalText::cents(text ? ReadNumber(value.toString()) : value.toDouble());
+    if (!c || *c <= -maxCents || *c >= maxCents)
+        return std::nullopt;
+    return c;
 }
 
 QString shown(QDate date)
@@ -164,10 +181,17 @@ Outcome LedgerService::save(const std::function<void()> &store)
     const QString oldMonth = adding ? QString() : m_ledger.valueIn(m_ledger.originalValues(), month).toString();
     const QString oldCode = adding ? QString() : m_ledger.valueIn(m_ledger.originalValues(), typeId).toString();
 
-    const qint64 priorCents = JournalTotals::cents(m_ledger.value(prior));
-    const qint64 intoCents = JournalTotals::cents(m_ledger.value(into));
-    const qint64 outCents = JournalTotals::cents(m_ledger.value(out));
+    const std::optional<qint64> priorRead = keptCents(m_ledger.value(prior));
+    const std::optional<qint64> intoRead = keptCents(m_ledger.value(into));
+    const std::optional<qint64> outRead = keptCents(m_ledger.value(out));
+    if (!priorRead || !intoRead || !outRead)
+        return Outcome::warning(tooLarge);
+    const qint64 priorCents = *priorRead;
+    const qint64 intoCents = *intoRead;
+    const qint64 outCents = *outRead;
     const qint64 closing = priorCents + intoCents - outCents;
+    if (closing <= -maxCents || closing >= maxCents)
+        return Outcome::warning(tooLarge);
     m_ledger.setValue(month, label);
     m_ledger.setValue(typeId, code);
     m_ledger.setValue(prior, DecimalText::fromCents(priorCents));

@@ -256,6 +256,12 @@ void TestLedgerService::rowGuards_data()
     QTest::newRow("not a top-level category") << "MONEY_TYPE_ID"
                                               << "001001"
                                               << "必须选择一个一级账款类别";
+    QTest::newRow("income beyond any amount") << "INTO_MONEY"
+                                              << "92000000000000000"
+                                              << "金额太大,不能保存";
+    QTest::newRow("closing beyond any amount") << "PRIOR_MONEY"
+                                               << "69999999999999.99"
+                                               << "金额太大,不能保存";
     QTest::newRow("month and category taken") << "MONEY_MONTH" << jan << LedgerService::duplicateMessage();
 }
 
