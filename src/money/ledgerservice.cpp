@@ -16,6 +16,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -97,6 +98,12 @@ TInsertData constantItem(const char *field, const char *caption, const QString &
 QString LedgerService::entriesInRangeMessage()
 {
     return QStringLiteral("该台账记录的日期范围内有已审核的收支记录,不能删除;请先取消这些收支记录的审核");
+}
+
+QString LedgerService::entriesLeftOutMessage()
+{
+    return QStringLiteral("该台账记录的日期范围内有已审核的收支记录,不能修改台账年月、账款类别或使这些记录移出日期范围;"
+                          "请先取消这些收支记录的审核");
 }
 
 TZBUpdateSql LedgerService::updateSql()
@@ -220,6 +227,12 @@ Outcome LedgerService::save(const std::function<void()> &store)
     }
     clash.finish();
     const std::optional<Stored> old = adding ? std::nullopt : readStored(oldMonth, oldCode);
+    // A month and category taken by another row is the uniqueness check's to refuse.
+    const bool taken = old && (old->month != label || old->code != code) && readStored(label, code);
+    if (old && !taken && entriesLeftOut(*old, label, code, start, end)) {
+        scope.rollback();
+        return Outcome::warning(entriesLeftOutMessage());
+    }
     underLock(scope, [&] {
         if (store)
             store();
@@ -333,11 +346,11 @@ Outcome LedgerService::setClosingDay(Database &db, int day)
 
 std::optional<LedgerService::Stored> LedgerService::readStored(const QString &label, const QString &code) const
 {
-    SqlStatement s("SELECT TODAY_MONEY FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_MONTH = ");
+    SqlStatement s("SELECT TODAY_MONEY,MONEY_START_DATE,MONEY_END_DATE FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_MONTH = ");
     QSqlQuery q = m_db.exec(s.text(label).append(" AND MONEY_TYPE_ID = ").text(code));
     if (!q.next())
         return std::nullopt;
-    return Stored{label, code, JournalTotals::cents(q.value(0))};
+    return Stored{label, code, JournalTotals::cents(q.value(0)), dateOf(q.value(1)), dateOf(q.value(2))};
 }
 
 qint64 LedgerService::closingBefore(const QString &code, const QString &label) const
@@ -390,4 +403,14 @@ bool LedgerService::entriesInRange(const QString &code, QDate start, QDate end) 
         return false;
     SqlStatement count("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE ");
     return ScalarNumber(m_db, count.append(condition.value())) > 0;
+}
+
+bool LedgerService::entriesLeftOut(const Stored &old, const QString &label, const QString &code, QDate start,
+                                   QDate end) const
+{
+    // Postings and withdrawals find an entry's row by category, month and range together.
+    if (old.code != code || old.month != label)
+        return entriesInRange(old.code, old.start, old.end);
+    return (old.start < start && entriesInRange(code, old.start, std::min(old.end, start.addDays(-1)))) ||
+           (end < old.end && entriesInRange(code, std::max(old.start, end.addDays(1)), old.end));
 }

@@ -170,6 +170,8 @@ private slots:
     void rowGuards_data();
     void rowGuards();
     void deleteRefusedWhileAuditedEntriesLieInRange();
+    void rowKeepsItsAuditedEntries_data();
+    void rowKeepsItsAuditedEntries();
     void auditSetsOnlyTheStatus();
     void twoWorkstationsCorrectOneCategory_data();
     void twoWorkstationsCorrectOneCategory();
@@ -309,6 +311,46 @@ void TestLedgerService::deleteRefusedWhileAuditedEntriesLieInRange()
     QVERIFY(desk.run([&] { return desk.service->remove(); }));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("请确认是否删除")});
     QCOMPARE(b.amounts("001", mar), QStringLiteral("0|100|0|100"));
+    QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
+}
+
+// An edit that would leave audited entries outside the row that holds them (or in a row of
+// another month or category, from which their audit could never be taken back) is refused.
+void TestLedgerService::rowKeepsItsAuditedEntries_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("start moved past an entry") << "MONEY_START_DATE"
+                                               << "2007-02-11" << false;
+    QTest::newRow("end moved before an entry") << "MONEY_END_DATE"
+                                               << "2007-02-09" << false;
+    QTest::newRow("another category") << "MONEY_TYPE_ID"
+                                      << "002" << false;
+    QTest::newRow("another month") << "MONEY_MONTH"
+                                   << "2007年04月" << false;
+    QTest::newRow("range widened") << "MONEY_START_DATE"
+                                   << "2007-01-20" << true;
+    QTest::newRow("range narrowed around the entry") << "MONEY_END_DATE"
+                                                     << "2007-02-10" << true;
+}
+
+void TestLedgerService::rowKeepsItsAuditedEntries()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001001"), QDate(2007, 2, 10), 20, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 3, 10), 1, 0);
+    const QStringList before = b.snapshot();
+    Desk desk(b.t.db());
+    QCOMPARE(desk.put("001", feb, {{field, value}}), saved);
+    if (!saved) {
+        QCOMPARE(messages.texts(), QStringList{LedgerService::entriesLeftOutMessage()});
+        QCOMPARE(b.snapshot(), before);
+    }
     QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
 }
 
