@@ -155,7 +155,10 @@ void LedgerService::configure()
 
 qint64 LedgerService::closingCents(const QVariant &priorAmount, const QVariant &income, const QVariant &expense)
 {
-    return JournalTotals::cents(priorAmount) + JournalTotals::cents(income) - JournalTotals::cents(expense);
+    const std::optional<qint64> a = keptCents(priorAmount);
+    const std::optional<qint64> b = keptCents(income);
+    const std::optional<qint64> c = keptCents(expense);
+    return a && b && c ? *a + *b - *c : 0;
 }
 
 Outcome LedgerService::checkRow(const QString &label, const QString &code, QDate start, QDate end) const

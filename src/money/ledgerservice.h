@@ -51,7 +51,8 @@ public:
     // The editor stamps are the window's (they follow the working date).
     void configure();
 
-    // The closing balance of three amounts read leniently (text or number), in cents.
+    // The closing balance of three amounts read leniently (text or number), in cents; 0 when one
+    // of them is beyond what a row can hold.
     static qint64 closingCents(const QVariant &prior, const QVariant &into, const QVariant &out);
 
     // While a row is added or edited: the guards (month label, category, range, overlap), the

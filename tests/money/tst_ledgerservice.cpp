@@ -170,6 +170,7 @@ private slots:
     void rowGuards_data();
     void rowGuards();
     void deleteRefusedWhileAuditedEntriesLieInRange();
+    void closingOfAmountsBeyondCents();
     void rowKeepsItsAuditedEntries_data();
     void rowKeepsItsAuditedEntries();
     void auditSetsOnlyTheStatus();
@@ -312,6 +313,16 @@ void TestLedgerService::deleteRefusedWhileAuditedEntriesLieInRange()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("请确认是否删除")});
     QCOMPARE(b.amounts("001", mar), QStringLiteral("0|100|0|100"));
     QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
+}
+
+// The editor follows every keystroke: amounts no row can hold give no closing balance to show
+// (the save refuses them).
+void TestLedgerService::closingOfAmountsBeyondCents()
+{
+    const QString huge = QStringLiteral("90000000000000000");
+    QCOMPARE(LedgerService::closingCents(huge, huge, QString()), 0);
+    QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), huge, QStringLiteral("0.25")), 0);
+    QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), QStringLiteral("abc"), 0.25), 125);
 }
 
 // An edit that would leave audited entries outside the row that holds them (or in a row of
