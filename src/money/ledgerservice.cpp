@@ -58,6 +58,11 @@ std::optional<qint64> keptCents(const QVariant &value)
     return c;
 }
 
+// A carried balance that would take a later row beyond any amount.
+struct BeyondCents
+{
+};
+
 QString shown(QDate date)
 {
     return date.toString(QStringLiteral("MM/dd/yyyy"));
@@ -236,21 +241,25 @@ Outcome LedgerService::save(const std::function<void()> &store)
         scope.rollback();
         return Outcome::warning(entriesLeftOutMessage());
     }
-    underLock(scope, [&] {
-        if (store)
-            store();
-        else
-            m_ledger.SaveRecord();
-        // The old place loses the row's closing balance, the new place gains it.
-        // Only changed columns are written: an amount posted meanwhile by another workstation
-        // stays, so the closing balance carried is the one the table now holds.
-        const std::optional<Stored> saved = readStored(label, code);
-        const qint64 kept = saved ? saved->today : closing;
-        if (old)
-            shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
-                       old->code == code ? label : QString());
-        shiftLater(code, label, kept - closingBefore(code, label));
-    });
+    try {
+        underLock(scope, [&] {
+            if (store)
+                store();
+            else
+                m_ledger.SaveRecord();
+            // The old place loses the row's closing balance, the new place gains it.
+            // Only changed columns are written: an amount posted meanwhile by another workstation
+            // stays, so the closing balance carried is the one the table now holds.
+            const std::optional<Stored> saved = readStored(label, code);
+            const qint64 kept = saved ? saved->today : closing;
+            if (old)
+                shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
+                           old->code == code ? label : QString());
+            shiftLater(code, label, kept - closingBefore(code, label));
+        });
+    } catch (const BeyondCents &) {
+        return Outcome::warning(tooLarge);
+    }
     return Outcome::done();
 }
 
@@ -307,14 +316,18 @@ Outcome LedgerService::remove(const std::function<void()> &remove)
         return Outcome::warning(entriesInRangeMessage());
     }
     q.finish();
-    underLock(scope, [&] {
-        if (remove)
-            remove();
-        else
-            m_ledger.DeleteRecord(DeleteOption::Silent);
-        if (old)
-            shiftLater(code, label, closingBefore(code, label) - old->today);
-    });
+    try {
+        underLock(scope, [&] {
+            if (remove)
+                remove();
+            else
+                m_ledger.DeleteRecord(DeleteOption::Silent);
+            if (old)
+                shiftLater(code, label, closingBefore(code, label) - old->today);
+        });
+    } catch (const BeyondCents &) {
+        return Outcome::warning(tooLarge);
+    }
     return Outcome::done();
 }
 
@@ -387,6 +400,8 @@ void LedgerService::shiftLater(const QString &code, const QString &label, qint64
     }
     q.finish();
     for (const Later &row : later) {
+        if (std::max(std::abs(row.prior), std::abs(row.today)) >= maxCents)
+            throw BeyondCents();
         SqlStatement update("UPDATE ZB_MONEY_MONTH_TABLE SET PRIOR_MONEY = ");
         update.number(DecimalText::fromCents(row.prior))
             .append(",TODAY_MONEY = ")

@@ -170,7 +170,7 @@ private slots:
     void rowGuards_data();
     void rowGuards();
     void deleteRefusedWhileAuditedEntriesLieInRange();
-    void closingOfAmountsBeyondCents();
+    void amountsBeyondCents();
     void rowKeepsItsAuditedEntries_data();
     void rowKeepsItsAuditedEntries();
     void auditSetsOnlyTheStatus();
@@ -315,14 +315,27 @@ void TestLedgerService::deleteRefusedWhileAuditedEntriesLieInRange()
     QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
 }
 
-// The editor follows every keystroke: amounts no row can hold give no closing balance to show
-// (the save refuses them).
-void TestLedgerService::closingOfAmountsBeyondCents()
+// The editor follows every keystroke: amounts no row can hold give no closing balance to show;
+// the save refuses them.
+void TestLedgerService::amountsBeyondCents()
 {
     const QString huge = QStringLiteral("90000000000000000");
     QCOMPARE(LedgerService::closingCents(huge, huge, QString()), 0);
     QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), huge, QStringLiteral("0.25")), 0);
     QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), QStringLiteral("abc"), 0.25), 125);
+
+    // A correction whose carried balance would take a later month beyond any amount.
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 10), 10, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 20, 0);
+    Desk desk(b.t.db());
+    QVERIFY(desk.put("001", feb, {{"INTO_MONEY", "30000000000000"}}));
+    const QStringList before = b.snapshot();
+    QVERIFY(!desk.put("001", jan, {{"PRIOR_MONEY", "45000000000000"}}));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("金额太大,不能保存")});
+    QCOMPARE(b.snapshot(), before);
+    QCOMPARE(ledgerViolations(b.t.db(), true, false), QStringList{});
 }
 
 // An edit that would leave audited entries outside the row that holds them (or in a row of
