@@ -16,6 +16,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +30,7 @@ const QString prior = QStringLiteral("PRIOR_MONEY");
 const QString into = QStringLiteral("INTO_MONEY");
 const QString out = QStringLiteral("OUT_MONEY");
 const QString today = QStringLiteral("TODAY_MONEY");
+const QString tooLarge = QStringLiteral("金额太大,不能保存");
 const QString busy = QStringLiteral("正在增加或修改记录，请先保存或取消，然后再审核");
 
 QDate dateOf(const QVariant &value)
@@ -39,6 +41,27 @@ QDate dateOf(const QVariant &value)
         return value.toDateTime().date();
     return DateText::parse(value.toString().left(10));
 }
+
+// The amount columns hold doubles; below 2^46 yuan every amount in cents has a double of its own
+// (the posting keeps to the same bound).
+constexpr qint64 maxCents = 7'000'000'000'000'000;
+
+// An amount read leniently (text or number) in cents; nothing when no double keeps it to the cent.
+std::optional<qint64> keptCents(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    const bool text = value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+    const std::optional<qint64> c = DecimalText::cents(text ? ReadNumber(value.toString()) : value.toDouble());
+    if (!c || *c <= -maxCents || *c >= maxCents)
+        return std::nullopt;
+    return c;
+}
+
+// A carried balance that would take a later row beyond any amount.
+struct BeyondCents
+{
+};
 
 QString shown(QDate date)
 {
@@ -80,6 +103,12 @@ TInsertData constantItem(const char *field, const char *caption, const QString &
 QString LedgerService::entriesInRangeMessage()
 {
     return QStringLiteral("该台账记录的日期范围内有已审核的收支记录,不能删除;请先取消这些收支记录的审核");
+}
+
+QString LedgerService::entriesLeftOutMessage()
+{
+    return QStringLiteral("该台账记录的日期范围内有已审核的收支记录,不能修改台账年月、账款类别或使这些记录移出日期范围;"
+                          "请先取消这些收支记录的审核");
 }
 
 TZBUpdateSql LedgerService::updateSql()
@@ -131,7 +160,10 @@ void LedgerService::configure()
 
 qint64 LedgerService::closingCents(const QVariant &priorAmount, const QVariant &income, const QVariant &expense)
 {
-    return JournalTotals::cents(priorAmount) + JournalTotals::cents(income) - JournalTotals::cents(expense);
+    const std::optional<qint64> a = keptCents(priorAmount);
+    const std::optional<qint64> b = keptCents(income);
+    const std::optional<qint64> c = keptCents(expense);
+    return a && b && c ? *a + *b - *c : 0;
 }
 
 Outcome LedgerService::checkRow(const QString &label, const QString &code, QDate start, QDate end) const
@@ -164,10 +196,17 @@ Outcome LedgerService::save(const std::function<void()> &store)
     const QString oldMonth = adding ? QString() : m_ledger.valueIn(m_ledger.originalValues(), month).toString();
     const QString oldCode = adding ? QString() : m_ledger.valueIn(m_ledger.originalValues(), typeId).toString();
 
-    const qint64 priorCents = JournalTotals::cents(m_ledger.value(prior));
-    const qint64 intoCents = JournalTotals::cents(m_ledger.value(into));
-    const qint64 outCents = JournalTotals::cents(m_ledger.value(out));
+    const std::optional<qint64> priorRead = keptCents(m_ledger.value(prior));
+    const std::optional<qint64> intoRead = keptCents(m_ledger.value(into));
+    const std::optional<qint64> outRead = keptCents(m_ledger.value(out));
+    if (!priorRead || !intoRead || !outRead)
+        return Outcome::warning(tooLarge);
+    const qint64 priorCents = *priorRead;
+    const qint64 intoCents = *intoRead;
+    const qint64 outCents = *outRead;
     const qint64 closing = priorCents + intoCents - outCents;
+    if (closing <= -maxCents || closing >= maxCents)
+        return Outcome::warning(tooLarge);
     m_ledger.setValue(month, label);
     m_ledger.setValue(typeId, code);
     m_ledger.setValue(prior, DecimalText::fromCents(priorCents));
@@ -196,17 +235,31 @@ Outcome LedgerService::save(const std::function<void()> &store)
     }
     clash.finish();
     const std::optional<Stored> old = adding ? std::nullopt : readStored(oldMonth, oldCode);
-    underLock(scope, [&] {
-        if (store)
-            store();
-        else
-            m_ledger.SaveRecord();
-        // The old place loses the row's closing balance, the new place gains it.
-        if (old)
-            shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
-                       old->code == code ? label : QString());
-        shiftLater(code, label, closing - closingBefore(code, label));
-    });
+    // A month and category taken by another row is the uniqueness check's to refuse.
+    const bool taken = old && (old->month != label || old->code != code) && readStored(label, code);
+    if (old && !taken && entriesLeftOut(*old, label, code, start, end)) {
+        scope.rollback();
+        return Outcome::warning(entriesLeftOutMessage());
+    }
+    try {
+        underLock(scope, [&] {
+            if (store)
+                store();
+            else
+                m_ledger.SaveRecord();
+            // The old place loses the row's closing balance, the new place gains it.
+            // Only changed columns are written: an amount posted meanwhile by another workstation
+            // stays, so the closing balance carried is the one the table now holds.
+            const std::optional<Stored> saved = readStored(label, code);
+            const qint64 kept = saved ? saved->today : closing;
+            if (old)
+                shiftLater(old->code, old->month, closingBefore(old->code, old->month) - old->today,
+                           old->code == code ? label : QString());
+            shiftLater(code, label, kept - closingBefore(code, label));
+        });
+    } catch (const BeyondCents &) {
+        return Outcome::warning(tooLarge);
+    }
     return Outcome::done();
 }
 
@@ -263,14 +316,18 @@ Outcome LedgerService::remove(const std::function<void()> &remove)
         return Outcome::warning(entriesInRangeMessage());
     }
     q.finish();
-    underLock(scope, [&] {
-        if (remove)
-            remove();
-        else
-            m_ledger.DeleteRecord(DeleteOption::Silent);
-        if (old)
-            shiftLater(code, label, closingBefore(code, label) - old->today);
-    });
+    try {
+        underLock(scope, [&] {
+            if (remove)
+                remove();
+            else
+                m_ledger.DeleteRecord(DeleteOption::Silent);
+            if (old)
+                shiftLater(code, label, closingBefore(code, label) - old->today);
+        });
+    } catch (const BeyondCents &) {
+        return Outcome::warning(tooLarge);
+    }
     return Outcome::done();
 }
 
@@ -305,11 +362,11 @@ Outcome LedgerService::setClosingDay(Database &db, int day)
 
 std::optional<LedgerService::Stored> LedgerService::readStored(const QString &label, const QString &code) const
 {
-    SqlStatement s("SELECT TODAY_MONEY FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_MONTH = ");
+    SqlStatement s("SELECT TODAY_MONEY,MONEY_START_DATE,MONEY_END_DATE FROM ZB_MONEY_MONTH_TABLE WHERE MONEY_MONTH = ");
     QSqlQuery q = m_db.exec(s.text(label).append(" AND MONEY_TYPE_ID = ").text(code));
     if (!q.next())
         return std::nullopt;
-    return Stored{label, code, JournalTotals::cents(q.value(0))};
+    return Stored{label, code, JournalTotals::cents(q.value(0)), dateOf(q.value(1)), dateOf(q.value(2))};
 }
 
 qint64 LedgerService::closingBefore(const QString &code, const QString &label) const
@@ -343,6 +400,8 @@ void LedgerService::shiftLater(const QString &code, const QString &label, qint64
     }
     q.finish();
     for (const Later &row : later) {
+        if (std::max(std::abs(row.prior), std::abs(row.today)) >= maxCents)
+            throw BeyondCents();
         SqlStatement update("UPDATE ZB_MONEY_MONTH_TABLE SET PRIOR_MONEY = ");
         update.number(DecimalText::fromCents(row.prior))
             .append(",TODAY_MONEY = ")
@@ -362,4 +421,14 @@ bool LedgerService::entriesInRange(const QString &code, QDate start, QDate end) 
         return false;
     SqlStatement count("SELECT COUNT(*) FROM ZB_INTO_OUT_MONEY_TABLE WHERE ");
     return ScalarNumber(m_db, count.append(condition.value())) > 0;
+}
+
+bool LedgerService::entriesLeftOut(const Stored &old, const QString &label, const QString &code, QDate start,
+                                   QDate end) const
+{
+    // Postings and withdrawals find an entry's row by category, month and range together.
+    if (old.code != code || old.month != label)
+        return entriesInRange(old.code, old.start, old.end);
+    return (old.start < start && entriesInRange(code, old.start, std::min(old.end, start.addDays(-1)))) ||
+           (end < old.end && entriesInRange(code, std::max(old.start, end.addDays(1)), old.end));
 }

@@ -25,7 +25,8 @@ struct AppState;
 // later row of the category, in the same transaction as the change itself. Rows must have a
 // ledger month label, a category and a date range that starts no later than it ends and shares
 // no day with another row of the category. A row is not deleted while audited entries of its
-// category's subtree lie in its range.
+// category's subtree lie in its range, nor moved to another month or category, nor its range
+// narrowed past them.
 //
 // Commands return their own refusals as outcomes; the data set's refusals (status rules, the
 // uniqueness check, a row changed meanwhile) show their message and end with SilentAbort.
@@ -38,6 +39,7 @@ public:
     static QString audited() { return QStringLiteral("已审核"); }
     static QString duplicateMessage() { return QStringLiteral("有该台账年月、账款类别记录,台账记录重复"); }
     static QString entriesInRangeMessage();
+    static QString entriesLeftOutMessage();
     // Every column of the table written, the row found by its stored month and category.
     static TZBUpdateSql updateSql();
 
@@ -49,7 +51,8 @@ public:
     // The editor stamps are the window's (they follow the working date).
     void configure();
 
-    // The closing balance of three amounts read leniently (text or number), in cents.
+    // The closing balance of three amounts read leniently (text or number), in cents; 0 when one
+    // of them is beyond what a row can hold.
     static qint64 closingCents(const QVariant &prior, const QVariant &into, const QVariant &out);
 
     // While a row is added or edited: the guards (month label, category, range, overlap), the
@@ -77,6 +80,8 @@ private:
         QString month;
         QString code;
         qint64 today = 0;
+        QDate start;
+        QDate end;
     };
     // Runs work and commits scope, with the data set's boxes shown only after the transaction
     // ended; anything thrown rolls back and passes on after the boxes.
@@ -87,6 +92,9 @@ private:
     // Adds delta to PRIOR and TODAY of every row of code later than month (but the row skipMonth).
     void shiftLater(const QString &code, const QString &month, qint64 delta, const QString &skipMonth = {});
     bool entriesInRange(const QString &code, QDate start, QDate end) const;
+    // Whether audited entries held by old would no longer lie in the row saved as label, code,
+    // start to end.
+    bool entriesLeftOut(const Stored &old, const QString &label, const QString &code, QDate start, QDate end) const;
 
     Database &m_db;
     const AppState &m_state;

@@ -170,9 +170,13 @@ private slots:
     void rowGuards_data();
     void rowGuards();
     void deleteRefusedWhileAuditedEntriesLieInRange();
+    void amountsBeyondCents();
+    void rowKeepsItsAuditedEntries_data();
+    void rowKeepsItsAuditedEntries();
     void auditSetsOnlyTheStatus();
     void twoWorkstationsCorrectOneCategory_data();
     void twoWorkstationsCorrectOneCategory();
+    void noteEditedOverAPostingMadeMeanwhile();
     void closingDayIsStored();
 };
 
@@ -255,6 +259,12 @@ void TestLedgerService::rowGuards_data()
     QTest::newRow("not a top-level category") << "MONEY_TYPE_ID"
                                               << "001001"
                                               << "必须选择一个一级账款类别";
+    QTest::newRow("income beyond any amount") << "INTO_MONEY"
+                                              << "92000000000000000"
+                                              << "金额太大,不能保存";
+    QTest::newRow("closing beyond any amount") << "PRIOR_MONEY"
+                                               << "69999999999999.99"
+                                               << "金额太大,不能保存";
     QTest::newRow("month and category taken") << "MONEY_MONTH" << jan << LedgerService::duplicateMessage();
 }
 
@@ -302,6 +312,69 @@ void TestLedgerService::deleteRefusedWhileAuditedEntriesLieInRange()
     QVERIFY(desk.run([&] { return desk.service->remove(); }));
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("请确认是否删除")});
     QCOMPARE(b.amounts("001", mar), QStringLiteral("0|100|0|100"));
+    QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
+}
+
+// The editor follows every keystroke: amounts no row can hold give no closing balance to show;
+// the save refuses them.
+void TestLedgerService::amountsBeyondCents()
+{
+    const QString huge = QStringLiteral("90000000000000000");
+    QCOMPARE(LedgerService::closingCents(huge, huge, QString()), 0);
+    QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), huge, QStringLiteral("0.25")), 0);
+    QCOMPARE(LedgerService::closingCents(QStringLiteral("1.5"), QStringLiteral("abc"), 0.25), 125);
+
+    // A correction whose carried balance would take a later month beyond any amount.
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 10), 10, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 20, 0);
+    Desk desk(b.t.db());
+    QVERIFY(desk.put("001", feb, {{"INTO_MONEY", "30000000000000"}}));
+    const QStringList before = b.snapshot();
+    QVERIFY(!desk.put("001", jan, {{"PRIOR_MONEY", "45000000000000"}}));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("金额太大,不能保存")});
+    QCOMPARE(b.snapshot(), before);
+    QCOMPARE(ledgerViolations(b.t.db(), true, false), QStringList{});
+}
+
+// An edit that would leave audited entries outside the row that holds them (or in a row of
+// another month or category, from which their audit could never be taken back) is refused.
+void TestLedgerService::rowKeepsItsAuditedEntries_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("start moved past an entry") << "MONEY_START_DATE"
+                                               << "2007-02-11" << false;
+    QTest::newRow("end moved before an entry") << "MONEY_END_DATE"
+                                               << "2007-02-09" << false;
+    QTest::newRow("another category") << "MONEY_TYPE_ID"
+                                      << "002" << false;
+    QTest::newRow("another month") << "MONEY_MONTH"
+                                   << "2007年04月" << false;
+    QTest::newRow("range widened") << "MONEY_START_DATE"
+                                   << "2007-01-20" << true;
+    QTest::newRow("range narrowed around the entry") << "MONEY_END_DATE"
+                                                     << "2007-02-10" << true;
+}
+
+void TestLedgerService::rowKeepsItsAuditedEntries()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(bool, saved);
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001001"), QDate(2007, 2, 10), 20, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 3, 10), 1, 0);
+    const QStringList before = b.snapshot();
+    Desk desk(b.t.db());
+    QCOMPARE(desk.put("001", feb, {{field, value}}), saved);
+    if (!saved) {
+        QCOMPARE(messages.texts(), QStringList{LedgerService::entriesLeftOutMessage()});
+        QCOMPARE(b.snapshot(), before);
+    }
     QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
 }
 
@@ -357,6 +430,22 @@ void TestLedgerService::twoWorkstationsCorrectOneCategory()
     QCOMPARE(b.amounts("001", feb), QStringLiteral("1100|2000|100|3000"));
     QCOMPARE(b.amounts("001", mar), QStringLiteral("3000|3000|0|6000"));
     QCOMPARE(ledgerViolations(b.t.db(), true, false), QStringList{});
+}
+
+// Another workstation audits an entry into the row while this window holds the row as it was:
+// saving only a note keeps the posted amounts and the chain.
+void TestLedgerService::noteEditedOverAPostingMadeMeanwhile()
+{
+    Books b;
+    RecordingMessages messages;
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 10), 10, 0);
+    b.audited(QStringLiteral("001"), QDate(2007, 2, 10), 20, 0);
+    Desk desk(b.t.db());
+    b.audited(QStringLiteral("001"), QDate(2007, 1, 11), 5, 0);
+    QVERIFY(desk.put("001", jan, {{"NOTE", "x"}}));
+    QCOMPARE(b.amounts("001", jan), QStringLiteral("0|1500|0|1500"));
+    QCOMPARE(b.amounts("001", feb), QStringLiteral("1500|2000|0|3500"));
+    QCOMPARE(ledgerViolations(b.t.db()), QStringList{});
 }
 
 void TestLedgerService::closingDayIsStored()
