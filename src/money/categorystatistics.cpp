@@ -4,6 +4,7 @@
 #include "framework/sql/databaseerror.h"
 #include "money/codedhierarchy.h"
 #include "money/hierarchy.h"
+#include "money/journaltotals.h"
 
 #include <QSqlQuery>
 
@@ -12,13 +13,14 @@ namespace {
 const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
 
 // The sums of a statement's rows in cents, 0 when no row is summed. Each amount is rounded to
-// the cent before it is added, as the journal's footers add them; the rounded amounts are whole
-// numbers, which a double adds exactly, so the total is cast once rather than every amount. An
-// empty amount counts nothing.
+// the cent and made a whole number before it is added, as the journal's footers add them: a sum
+// of doubles loses cents beyond 2^53 cents, and a total beyond any whole number of cents then
+// fails rather than showing a figure cut to the largest. An empty amount counts nothing.
 QString sums()
 {
-    return QStringLiteral("CAST(COALESCE(SUM(ROUND(MONEY_INTO_NUMBER * 100)),0) AS BIGINT),"
-                          "CAST(COALESCE(SUM(ROUND(MONEY_OUT_NUMBER * 100)),0) AS BIGINT)");
+    return QStringLiteral("CAST(COALESCE(SUM(%1),0) AS BIGINT),CAST(COALESCE(SUM(%2),0) AS BIGINT)")
+        .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
+             JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER")));
 }
 
 SqlStatement &andSearch(SqlStatement &statement, const SqlStatement &search)
