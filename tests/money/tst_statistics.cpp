@@ -1,3 +1,4 @@
+#include "framework/messages/conversionerror.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "money/categorystatistics.h"
@@ -192,6 +193,17 @@ private Q_SLOTS:
         const CategoryStatistics::Result over = CategoryStatistics(t.db()).compute("G001", {});
         QVERIFY(over.error);
         QCOMPARE(described(over.rows), QStringList{"001 100000000000000001 -1"});
+
+        // Rows that each fit but whose totals do not: the figures so far stay, with a message.
+        t->exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = '002'"));
+        for (int i = 0; i < 50; ++i) {
+            addEntry(t.db(), QStringLiteral("d%1").arg(i), QStringLiteral("001"), unaudited, 1e15, QVariant());
+            addEntry(t.db(), QStringLiteral("e%1").arg(i), QStringLiteral("002"), unaudited, 1e15, QVariant());
+        }
+        const CategoryStatistics::Result totals = CategoryStatistics(t.db()).compute("G001", {});
+        QVERIFY(totals.error);
+        QCOMPARE(described(totals.rows), QStringList{"001 5100000000000000001 -1"});
+        QVERIFY_THROWS_EXCEPTION(ConversionError, std::rethrow_exception(totals.error));
     }
 
     // Stopping keeps the rows done so far; so does a statement that fails midway, with its error.
