@@ -1,9 +1,11 @@
 #include "money/categorystatistics.h"
 
+#include "framework/messages/conversionerror.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "money/codedhierarchy.h"
 #include "money/hierarchy.h"
+#include "money/journaltotals.h"
 
 #include <QSqlQuery>
 
@@ -12,13 +14,14 @@ namespace {
 const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
 
 // The sums of a statement's rows in cents, 0 when no row is summed. Each amount is rounded to
-// the cent before it is added, as the journal's footers add them; the rounded amounts are whole
-// numbers, which a double adds exactly, so the total is cast once rather than every amount. An
-// empty amount counts nothing.
+// the cent and made a whole number before it is added, as the journal's footers add them: a sum
+// of doubles loses cents beyond 2^53 cents, and a total beyond any whole number of cents then
+// fails rather than showing a figure cut to the largest. An empty amount counts nothing.
 QString sums()
 {
-    return QStringLiteral("CAST(COALESCE(SUM(ROUND(MONEY_INTO_NUMBER * 100)),0) AS BIGINT),"
-                          "CAST(COALESCE(SUM(ROUND(MONEY_OUT_NUMBER * 100)),0) AS BIGINT)");
+    return QStringLiteral("CAST(COALESCE(SUM(%1),0) AS BIGINT),CAST(COALESCE(SUM(%2),0) AS BIGINT)")
+        .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
+             JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER")));
 }
 
 SqlStatement &andSearch(SqlStatement &statement, const SqlStatement &search)
@@ -42,6 +45,21 @@ QString successor(const QString &code)
     QString next = code;
     next.back() = QChar(static_cast<char16_t>(last + 1));
     return next;
+}
+
+// Adds row to result unless its net or the totals with it lie beyond any whole number of cents,
+// which no footer could show: the computation then ends with a message, the rows so far kept.
+void append(CategoryStatistics::Result &result, const CategoryStatistics::Row &row)
+{
+    const CategoryStatistics::Totals t = result.totals();
+    qint64 net = 0;
+    qint64 income = 0;
+    qint64 expense = 0;
+    if (__builtin_sub_overflow(row.income, row.expense, &net) ||
+        __builtin_add_overflow(t.income, row.income, &income) ||
+        __builtin_add_overflow(t.expense, row.expense, &expense) || __builtin_sub_overflow(income, expense, &net))
+        throw ConversionError(ConversionError::Kind::Other, QStringLiteral("统计金额超出范围"));
+    result.rows.append(row);
 }
 
 } // namespace
@@ -99,7 +117,7 @@ CategoryStatistics::Result CategoryStatistics::compute(const QString &node, cons
                 QSqlQuery n = m_db.exec(name.text(node));
                 if (n.next())
                     own.name = n.value(0).toString();
-                result.rows.append(own);
+                append(result, own);
             }
         }
         QList<Row> children;
@@ -120,9 +138,11 @@ CategoryStatistics::Result CategoryStatistics::compute(const QString &node, cons
                 row.income = q.value(0).toLongLong();
                 row.expense = q.value(1).toLongLong();
             }
-            result.rows.append(row);
+            append(result, row);
         }
     } catch (const DatabaseError &) {
+        result.error = std::current_exception();
+    } catch (const ConversionError &) {
         result.error = std::current_exception();
     }
     return result;

@@ -65,7 +65,10 @@ QHash<QString, QString> footerTexts(const Footers &footers)
 
 SqlStatement statement(const SqlStatement &condition)
 {
-    SqlStatement s(QStringLiteral("SELECT COUNT(*),SUM(%1),SUM(%2) FROM ZB_INTO_OUT_MONEY_TABLE")
+    // A server sums whole numbers as decimals, which the driver reads back as doubles that lose
+    // cents beyond 2^53; cast back, the sums arrive as whole numbers.
+    SqlStatement s(QStringLiteral("SELECT COUNT(*),CAST(SUM(%1) AS BIGINT),CAST(SUM(%2) AS BIGINT) "
+                                  "FROM ZB_INTO_OUT_MONEY_TABLE")
                        .arg(centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
                             centsExpression(QStringLiteral("MONEY_OUT_NUMBER"))));
     if (!condition.isEmpty())

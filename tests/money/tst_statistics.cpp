@@ -1,3 +1,4 @@
+#include "framework/messages/conversionerror.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
 #include "money/categorystatistics.h"
@@ -167,6 +168,42 @@ private Q_SLOTS:
                  (QStringList{"02", "03"}));
         const SqlStatement closed = searchOf(Search::Closed);
         QCOMPARE(recordIds(m_t->db(), CategoryStatistics::detailCondition(r.rows.at(2), closed)), QStringList());
+    }
+
+    // Amounts far beyond what a double adds to the cent: each figure is still its detail
+    // list's footer to the cent, and a sum beyond any whole number of cents fails as the journal's
+    // footers do instead of showing a figure capped at the largest.
+    void hugeAmountsAddToTheCent()
+    {
+        TestDatabase t;
+        addCategory(t.db(), QStringLiteral("001"), QStringLiteral("G001"), 1);
+        addCategory(t.db(), QStringLiteral("002"), QStringLiteral("G001"), 2);
+        const QString unaudited = QStringLiteral("未审核");
+        addEntry(t.db(), QStringLiteral("a"), QStringLiteral("001"), unaudited, 1e15, QVariant());
+        addEntry(t.db(), QStringLiteral("b"), QStringLiteral("001"), unaudited, 0.01, -0.01);
+        const CategoryStatistics::Result r = CategoryStatistics(t.db()).compute("G001", {});
+        QVERIFY(!r.error);
+        QCOMPARE(described(r.rows), (QStringList{"001 100000000000000001 -1", "002 0 0"}));
+        const JournalTotals::Footers f =
+            JournalTotals::read(t.db(), CategoryStatistics::detailCondition(r.rows.at(0), {}));
+        QCOMPARE(f.income, r.rows.at(0).income);
+
+        for (int i = 0; i < 100; ++i)
+            addEntry(t.db(), QStringLiteral("c%1").arg(i), QStringLiteral("002"), unaudited, 1e15, QVariant());
+        const CategoryStatistics::Result over = CategoryStatistics(t.db()).compute("G001", {});
+        QVERIFY(over.error);
+        QCOMPARE(described(over.rows), QStringList{"001 100000000000000001 -1"});
+
+        // Rows that each fit but whose totals do not: the figures so far stay, with a message.
+        t->exec(QStringLiteral("DELETE FROM ZB_INTO_OUT_MONEY_TABLE WHERE MONEY_TYPE_ID = '002'"));
+        for (int i = 0; i < 50; ++i) {
+            addEntry(t.db(), QStringLiteral("d%1").arg(i), QStringLiteral("001"), unaudited, 1e15, QVariant());
+            addEntry(t.db(), QStringLiteral("e%1").arg(i), QStringLiteral("002"), unaudited, 1e15, QVariant());
+        }
+        const CategoryStatistics::Result totals = CategoryStatistics(t.db()).compute("G001", {});
+        QVERIFY(totals.error);
+        QCOMPARE(described(totals.rows), QStringList{"001 5100000000000000001 -1"});
+        QVERIFY_THROWS_EXCEPTION(ConversionError, std::rethrow_exception(totals.error));
     }
 
     // Stopping keeps the rows done so far; so does a statement that fails midway, with its error.

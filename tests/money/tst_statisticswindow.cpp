@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 struct NoDialogs final : SelectionDialogs
@@ -40,13 +43,20 @@ struct RecordingBusy final : BusyWindow
     QList<int> positions;
     int stopAfter = -1;
     bool shown = false;
+    // What the user does while the progress lets events through, told each position.
+    std::function<void(int)> meanwhile;
     void start(const QString &caption, int barMaximum) override
     {
         started << QStringLiteral("%1 %2").arg(caption).arg(barMaximum);
         positions.clear();
         shown = true;
     }
-    void setPosition(int position) override { positions << position; }
+    void setPosition(int position) override
+    {
+        positions << position;
+        if (meanwhile)
+            meanwhile(position);
+    }
     bool stopRequested() const override { return stopAfter >= 0 && positions.size() > stopAfter; }
     void stop() override { shown = false; }
 };
@@ -184,6 +194,20 @@ void TestStatisticsWindow::rollsTheTreeUp()
     QCOMPARE(shownRows(*form.Query), QStringList{"支出 0.1 3.35 -3.25"});
     QCOMPARE(footers(*form.Grid).last(), QStringLiteral("-3.25"));
     QVERIFY(!busy.shown);
+
+    // Another node chosen while the root is worked out: its rows are shown once the root's run
+    // ends, not the root's rows under the new selection.
+    busy.stopAfter = -1;
+    bool chosen = false;
+    busy.meanwhile = [&](int position) {
+        if (position == 1 && !std::exchange(chosen, true))
+            form.Tree->setCurrentItem(income);
+    };
+    form.Tree->setCurrentItem(nodeOf(*form.Tree, QStringLiteral("002")));
+    form.Tree->setCurrentItem(form.Tree->rootNode());
+    QCOMPARE(form.SelectedCode(), QStringLiteral("001"));
+    QCOMPARE(shownRows(*form.Query), (QStringList{"收入 10 0 10", "利息 5.5 0 5.5"}));
+    QCOMPARE(footers(*form.Grid).last(), QStringLiteral("15.50"));
 
     QCOMPARE(messages.texts(), QStringList{});
     QCOMPARE(t.count(QStringLiteral("ZB_INTO_OUT_MONEY_SUM_TABLE")), 1);

@@ -233,24 +233,39 @@ void TMoneyIntoOutQueryForm::search(bool firstShowing)
 
 void TMoneyIntoOutQueryForm::compute()
 {
-    m_computed = m_selected;
-    BusyWindow &busy = *m_setup.busy;
+    // The progress lets the user's events through: a node chosen or a search confirmed meanwhile
+    // is worked out once the running computation ends, never inside it, so that the rows shown are
+    // always those of the selected node under the current search.
+    m_recompute = true;
+    if (m_computing)
+        return;
+    m_computing = true;
+    const struct Reset
     {
-        const BusyScope scope{busy};
-        bool started = false;
-        m_result = CategoryStatistics(context().db)
-                       .compute(m_selected, m_statement.condition(), [&busy, &started](int child, int children) {
-                           if (!started) {
-                               busy.start(QStringLiteral("正在统计......"), children);
-                               started = true;
-                           }
-                           busy.setPosition(child);
-                           return !busy.stopRequested();
-                       });
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_computing};
+    while (m_recompute) {
+        m_recompute = false;
+        m_computed = m_selected;
+        BusyWindow &busy = *m_setup.busy;
+        {
+            const BusyScope scope{busy};
+            bool started = false;
+            m_result = CategoryStatistics(context().db)
+                           .compute(m_selected, m_statement.condition(), [&busy, &started](int child, int children) {
+                               if (!started) {
+                                   busy.start(QStringLiteral("正在统计......"), children);
+                                   started = true;
+                               }
+                               busy.setPosition(child);
+                               return !busy.stopRequested();
+                           });
+        }
+        fill();
+        if (m_result.error)
+            std::rethrow_exception(m_result.error);
     }
-    fill();
-    if (m_result.error)
-        std::rethrow_exception(m_result.error);
 }
 
 void TMoneyIntoOutQueryForm::fill()

@@ -80,5 +80,7 @@ private:
     CategoryStatistics::Result m_result;
     QString m_selected = JournalStatement::rootCode();
     QString m_computed;
+    bool m_computing = false;
+    bool m_recompute = false;
     bool m_shown = false;
 };
