@@ -16,12 +16,13 @@ const QString journalTable = QStringLiteral("ZB_INTO_OUT_MONEY_TABLE");
 // The sums of a statement's rows in cents, 0 when no row is summed. Each amount is rounded to
 // the cent and made a whole number before it is added, as the journal's footers add them: a sum
 // of doubles loses cents beyond 2^53 cents, and a total beyond any whole number of cents then
-// fails rather than showing a figure cut to the largest. An empty amount counts nothing.
+// fails rather than showing a figure cut to the largest. An empty amount counts nothing: SUM
+// passes it by, so it needs no COALESCE of its own (one call less per entry and column).
 QString sums()
 {
-    return QStringLiteral("CAST(COALESCE(SUM(%1),0) AS BIGINT),CAST(COALESCE(SUM(%2),0) AS BIGINT)")
-        .arg(JournalTotals::centsExpression(QStringLiteral("MONEY_INTO_NUMBER")),
-             JournalTotals::centsExpression(QStringLiteral("MONEY_OUT_NUMBER")));
+    return QStringLiteral("CAST(COALESCE(SUM(CAST(ROUND(%1 * 100) AS BIGINT)),0) AS BIGINT),"
+                          "CAST(COALESCE(SUM(CAST(ROUND(%2 * 100) AS BIGINT)),0) AS BIGINT)")
+        .arg(QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER"));
 }
 
 SqlStatement &andSearch(SqlStatement &statement, const SqlStatement &search)
