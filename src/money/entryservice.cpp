@@ -1,5 +1,6 @@
 #include "money/entryservice.h"
 
+#include "framework/query/keyconditions.h"
 #include "framework/query/tzbquery.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
@@ -96,24 +97,7 @@ EntryService::EntryService(Database &db, const AppState &state, TZBQuery &journa
 
 TZBUpdateSql EntryService::journalUpdateSql()
 {
-    QStringList columns;
-    for (const Schema::Column &column : Schema::table(table())->columns)
-        columns.append(column.name);
-    QStringList assignments;
-    QStringList parameters;
-    for (const QString &column : std::as_const(columns)) {
-        assignments.append(QStringLiteral("  ") + column + QStringLiteral(" = :") + column);
-        parameters.append(QStringLiteral(":") + column);
-    }
-    QStringList keys;
-    for (const QString &key : {recordId, moneyId, typeId})
-        keys.append(QStringLiteral("  ") + key + QStringLiteral(" = :OLD_") + key);
-    const QString where = QStringLiteral("WHERE\n") + keys.join(QStringLiteral(" and\n"));
-    return {QStringLiteral("update ") + table() + QStringLiteral("\nset\n") + assignments.join(QStringLiteral(",\n")) +
-                QStringLiteral("\n") + where,
-            QStringLiteral("insert into ") + table() + QStringLiteral("\n  (") + columns.join(QStringLiteral(", ")) +
-                QStringLiteral(")\nvalues\n  (") + parameters.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            QStringLiteral("delete from ") + table() + QStringLiteral("\n") + where};
+    return KeyConditions::updateSql(table(), {recordId, moneyId, typeId});
 }
 
 void EntryService::registerNumbering()

@@ -2,6 +2,7 @@
 
 #include "framework/grid/yearmonthinput.h"
 #include "framework/messages/messagesink.h"
+#include "framework/query/keyconditions.h"
 #include "framework/query/tzbquery.h"
 #include "framework/sql/database.h"
 #include "framework/sql/databaseerror.h"
@@ -113,22 +114,7 @@ QString LedgerService::entriesLeftOutMessage()
 
 TZBUpdateSql LedgerService::updateSql()
 {
-    QStringList columns;
-    for (const Schema::Column &column : Schema::table(table())->columns)
-        columns.append(column.name);
-    QStringList assignments;
-    QStringList parameters;
-    for (const QString &column : std::as_const(columns)) {
-        assignments.append(QStringLiteral("  ") + column + QStringLiteral(" = :") + column);
-        parameters.append(QStringLiteral(":") + column);
-    }
-    const QString where =
-        QStringLiteral("WHERE\n  MONEY_MONTH = :OLD_MONEY_MONTH and\n  MONEY_TYPE_ID = :OLD_MONEY_TYPE_ID");
-    return {QStringLiteral("update ") + table() + QStringLiteral("\nset\n") + assignments.join(QStringLiteral(",\n")) +
-                QStringLiteral("\n") + where,
-            QStringLiteral("insert into ") + table() + QStringLiteral("\n  (") + columns.join(QStringLiteral(", ")) +
-                QStringLiteral(")\nvalues\n  (") + parameters.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            QStringLiteral("delete from ") + table() + QStringLiteral("\n") + where};
+    return KeyConditions::updateSql(table(), {QStringLiteral("MONEY_MONTH"), QStringLiteral("MONEY_TYPE_ID")});
 }
 
 LedgerService::LedgerService(Database &db, const AppState &state, TZBQuery &ledger)

@@ -3,6 +3,7 @@
 #include "framework/query/dataset.h"
 #include "framework/query/fieldvalue.h"
 #include "framework/text/decimaltext.h"
+#include "schema/tables.h"
 
 #include <QRegularExpression>
 
@@ -81,4 +82,26 @@ std::optional<SqlStatement> KeyConditions::build(const QStringList &columns, con
     if (!any)
         return std::nullopt;
     return out;
+}
+
+TZBUpdateSql KeyConditions::updateSql(const QString &table, const QStringList &keys)
+{
+    QStringList columns;
+    for (const Schema::Column &column : Schema::table(table)->columns)
+        columns.append(column.name);
+    QStringList assignments;
+    QStringList parameters;
+    for (const QString &column : std::as_const(columns)) {
+        assignments.append(QStringLiteral("  ") + column + QStringLiteral(" = :") + column);
+        parameters.append(QStringLiteral(":") + column);
+    }
+    QStringList keyPairs;
+    for (const QString &key : keys)
+        keyPairs.append(QStringLiteral("  ") + key + QStringLiteral(" = :OLD_") + key);
+    const QString where = QStringLiteral("WHERE\n") + keyPairs.join(QStringLiteral(" and\n"));
+    return {QStringLiteral("update ") + table + QStringLiteral("\nset\n") + assignments.join(QStringLiteral(",\n")) +
+                QStringLiteral("\n") + where,
+            QStringLiteral("insert into ") + table + QStringLiteral("\n  (") + columns.join(QStringLiteral(", ")) +
+                QStringLiteral(")\nvalues\n  (") + parameters.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            QStringLiteral("delete from ") + table + QStringLiteral("\n") + where};
 }

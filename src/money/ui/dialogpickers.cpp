@@ -1,5 +1,8 @@
 #include "money/ui/dialogpickers.h"
 
+#include "framework/forms/formcontext.h"
+#include "framework/ui/windowselectiondialogs.h"
+
 #include "money/ui/tselectdeptform.h"
 #include "money/ui/tselectemployeeform.h"
 #include "money/ui/tselectmoneytypeform.h"
@@ -50,4 +53,20 @@ std::optional<PickedEmployee> DialogPickers::pickEmployee(bool departmentOnly)
     if (m_employee->exec() != QDialog::Accepted)
         return std::nullopt;
     return m_employee->picked();
+}
+
+OwnedSeams::OwnedSeams() = default;
+OwnedSeams::~OwnedSeams() = default;
+
+void OwnedSeams::fill(const FormContext &context, QWidget *window, HierarchyPickers *&pickers,
+                      SelectionDialogs *&dialogs)
+{
+    if (!pickers) {
+        m_pickers = std::make_unique<DialogPickers>(context.db, context.messages, context.state, window);
+        pickers = m_pickers.get();
+    }
+    if (!dialogs) {
+        m_dialogs = std::make_unique<WindowSelectionDialogs>(context, window);
+        dialogs = m_dialogs.get();
+    }
 }

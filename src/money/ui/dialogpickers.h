@@ -4,14 +4,18 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class Database;
 class MessageSink;
 class QWidget;
+class SelectionDialogs;
 class TSelectDeptForm;
 class TSelectEmployeeForm;
 class TSelectMoneyTypeForm;
 class TSelectMoneyTypeRootForm;
 struct AppState;
+struct FormContext;
 
 // The pickers as the program opens them: modal dialogs over the owner, made on first use and
 // kept (with their trees) for the next, freed with the owner.
@@ -34,4 +38,18 @@ private:
     QPointer<TSelectMoneyTypeRootForm> m_moneyTypeRoot;
     QPointer<TSelectDeptForm> m_dept;
     QPointer<TSelectEmployeeForm> m_employee;
+};
+
+// The program's own pickers and selection dialogs for a window whose tests may hand in theirs:
+// fill() points each seam left empty at one owned here, which lives as long as this object.
+class OwnedSeams
+{
+public:
+    OwnedSeams();
+    ~OwnedSeams();
+    void fill(const FormContext &context, QWidget *window, HierarchyPickers *&pickers, SelectionDialogs *&dialogs);
+
+private:
+    std::unique_ptr<HierarchyPickers> m_pickers;
+    std::unique_ptr<SelectionDialogs> m_dialogs;
 };

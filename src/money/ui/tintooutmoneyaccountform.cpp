@@ -56,14 +56,7 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(const FormContext &context, Q
     setMinimumSize(640, 420);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    if (!m_setup.pickers) {
-        m_ownPickers = std::make_unique<DialogPickers>(context.db, context.messages, context.state, this);
-        m_setup.pickers = m_ownPickers.get();
-    }
-    if (!m_setup.dialogs) {
-        m_ownDialogs = std::make_unique<WindowSelectionDialogs>(context, this);
-        m_setup.dialogs = m_ownDialogs.get();
-    }
+    m_ownSeams.fill(context, this, m_setup.pickers, m_setup.dialogs);
     if (!m_setup.chooseStatus) {
         m_setup.chooseStatus = [this](const QString &current) {
             return TSetStatusForm::choose(current, this->context().messages, this);

@@ -4,6 +4,7 @@
 #include "money/hierarchypickers.h"
 #include "money/ledgerservice.h"
 #include "money/ledgerstatement.h"
+#include "money/ui/dialogpickers.h"
 
 #include <functional>
 #include <memory>
@@ -83,8 +84,7 @@ private:
     void openEditor(bool adding);
 
     Setup m_setup;
-    std::unique_ptr<HierarchyPickers> m_ownPickers;
-    std::unique_ptr<SelectionDialogs> m_ownDialogs;
+    OwnedSeams m_ownSeams;
     std::unique_ptr<LedgerService> m_service;
     LedgerStatement m_statement;
     TFieldsDataArray m_columns;

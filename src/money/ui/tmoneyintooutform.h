@@ -7,6 +7,7 @@
 #include "money/journalstatement.h"
 #include "money/journaltotals.h"
 #include "money/moneyfielddesigner.h"
+#include "money/ui/dialogpickers.h"
 
 #include <functional>
 #include <memory>
@@ -89,8 +90,7 @@ private:
     EntryService::Numbering numbering() const;
 
     Setup m_setup;
-    std::unique_ptr<HierarchyPickers> m_ownPickers;
-    std::unique_ptr<SelectionDialogs> m_ownDialogs;
+    OwnedSeams m_ownSeams;
     std::unique_ptr<EntryService> m_service;
     JournalColumns m_columns;
     JournalStatement m_statement;

@@ -4,6 +4,7 @@
 #include "money/categorystatistics.h"
 #include "money/journalcolumns.h"
 #include "money/journalstatement.h"
+#include "money/ui/dialogpickers.h"
 
 #include <functional>
 #include <memory>
@@ -72,8 +73,7 @@ private:
     void nodeSelected(QTreeWidgetItem *node);
 
     Setup m_setup;
-    std::unique_ptr<HierarchyPickers> m_ownPickers;
-    std::unique_ptr<SelectionDialogs> m_ownDialogs;
+    OwnedSeams m_ownSeams;
     std::unique_ptr<BusyWindow> m_ownBusy;
     JournalColumns m_columns;
     JournalStatement m_statement;
